@@ -1,0 +1,84 @@
+// The preference store: integer and float values under exact text keys,
+// kept across runs. Writes are visible at once; flush() makes every write so
+// far durable and atomic. Two backends: SQLite on disk and memory for tests.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace rk {
+
+using PrefValue = std::variant<int, float>;
+
+class PrefStore {
+public:
+    virtual ~PrefStore() = default;
+
+    // Plain read: the stored int, or 0 when missing (or stored as float).
+    int getInt(const std::string& key) const { return getInt(key, 0); }
+    int getInt(const std::string& key, int def) const;
+    float getFloat(const std::string& key) const { return getFloat(key, 0.0f); }
+    float getFloat(const std::string& key, float def) const;
+    bool hasKey(const std::string& key) const;
+
+    void setInt(const std::string& key, int value);
+    void setFloat(const std::string& key, float value);
+    void deleteKey(const std::string& key);
+    void deleteAll();
+
+    // Commits every write so far durably and atomically before returning.
+    void flush();
+    int flushCount() const { return flushCount_; }
+
+    // Everything currently visible, sorted by key (for the dump).
+    const std::map<std::string, PrefValue>& values() const { return values_; }
+
+protected:
+    // The backend persists the whole pending change set.
+    virtual void commit(const std::map<std::string, PrefValue>& values,
+                        const std::map<std::string, bool>& dirtyKeys) = 0;
+    std::map<std::string, PrefValue> values_;
+    std::map<std::string, bool> dirty_;  // key -> still present (false: deleted)
+    bool clearedAll_ = false;
+    int flushCount_ = 0;
+};
+
+// Keeps everything in memory; restart() simulates a new run of the app.
+class MemoryPrefStore final : public PrefStore {
+public:
+    // keepUnflushed=false: only values committed by flush() survive.
+    void restart(bool keepUnflushed);
+protected:
+    void commit(const std::map<std::string, PrefValue>& values,
+                const std::map<std::string, bool>& dirtyKeys) override;
+private:
+    std::map<std::string, PrefValue> committed_;
+};
+
+// SQLite file store. open() never throws: a file that is corrupt or not a
+// store is reported once through `problem`, moved aside to PATH.corrupt-N,
+// and the store starts empty.
+class SqlitePrefStore final : public PrefStore {
+public:
+    static std::unique_ptr<SqlitePrefStore> open(const std::string& path, std::string* problem);
+    ~SqlitePrefStore() override;
+    const std::string& path() const { return path_; }
+protected:
+    void commit(const std::map<std::string, PrefValue>& values,
+                const std::map<std::string, bool>& dirtyKeys) override;
+private:
+    SqlitePrefStore() = default;
+    struct Db;
+    std::unique_ptr<Db> db_;
+    std::string path_;
+};
+
+// XDG_DATA_HOME/rockyard/prefs.db, else ~/.local/share/rockyard/prefs.db.
+std::string defaultPrefsPath();
+// The data directory itself (created on demand).
+std::string dataDirectory();
+
+}  // namespace rk
