@@ -1,0 +1,267 @@
+#include "platform/scene/registry.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
+namespace rk {
+
+const FieldInfo* TypeInfo::field(const std::string& n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OpInfo* TypeInfo::op(const std::string& n) const {
+    for (auto& o : ops)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+
+std::string describeJson(const json& v) {
+    std::string s = v.dump();
+    if (s.size() > 60) s = s.substr(0, 57) + "...";
+    return s;
+}
+
+static float numberAt(const json& v, size_t i, const char* what) {
+    if (!v[i].is_number()) throw FieldError(std::string("expected ") + what + " of numbers, found " + describeJson(v));
+    return v[i].get<float>();
+}
+
+void FieldCodec<Vec2>::set(Vec2& f, const json& v, FieldContext&) {
+    if (!v.is_array() || v.size() != 2) throw FieldError("expected [x, y], found " + describeJson(v));
+    f = {numberAt(v, 0, "[x, y]"), numberAt(v, 1, "[x, y]")};
+}
+
+void FieldCodec<Vec3>::set(Vec3& f, const json& v, FieldContext&) {
+    if (!v.is_array() || v.size() != 3) throw FieldError("expected [x, y, z], found " + describeJson(v));
+    f = {numberAt(v, 0, "[x, y, z]"), numberAt(v, 1, "[x, y, z]"), numberAt(v, 2, "[x, y, z]")};
+}
+
+static int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void FieldCodec<Color>::set(Color& f, const json& v, FieldContext&) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            float ch[4] = {1, 1, 1, 1};
+            bool ok = true;
+            for (size_t i = 0; i + 1 < s.size(); i += 2) {
+                int hi = hexDigit(s[i + 1]), lo = i + 2 < s.size() ? hexDigit(s[i + 2]) : -1;
+                if (hi < 0 || lo < 0) { ok = false; break; }
+                ch[i / 2] = float(hi * 16 + lo) / 255.0f;
+            }
+            if (ok) { f = {ch[0], ch[1], ch[2], ch[3]}; return; }
+        }
+    } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+        f = {numberAt(v, 0, "a colour"), numberAt(v, 1, "a colour"), numberAt(v, 2, "a colour"),
+             v.size() == 4 ? numberAt(v, 3, "a colour") : 1.0f};
+        return;
+    }
+    throw FieldError("expected a colour [r, g, b(, a)] or \"#rrggbb\", found " + describeJson(v));
+}
+
+json objectRefJson(const GameObject* o) { return o ? json(o->path()) : json(nullptr); }
+
+json componentRefJson(const Component* c) {
+    if (!c) return nullptr;
+    return c->gameObject()->path() + ":" + c->typeName();
+}
+
+GameObject* resolveObjectRef(const json& v, FieldContext& ctx) {
+    if (v.is_null()) return nullptr;
+    if (!v.is_string()) throw FieldError("expected an object path, found " + describeJson(v));
+    const std::string path = v.get<std::string>();
+    if (path.empty()) return nullptr;
+    GameObject* o = ctx.resolveObject ? ctx.resolveObject(path) : nullptr;
+    if (!o) throw FieldError("no object at path \"" + path + "\"");
+    return o;
+}
+
+Component* resolveComponentRef(const json& v, FieldContext& ctx, const std::type_info& want,
+                               const std::function<bool(Component*)>& accepts) {
+    if (v.is_null()) return nullptr;
+    if (!v.is_string()) throw FieldError("expected a component reference, found " + describeJson(v));
+    std::string ref = v.get<std::string>();
+    if (ref.empty()) return nullptr;
+    std::string typeName;
+    auto colon = ref.rfind(':');
+    if (colon != std::string::npos) {
+        typeName = ref.substr(colon + 1);
+        ref = ref.substr(0, colon);
+    }
+    GameObject* o = ctx.resolveObject ? ctx.resolveObject(ref) : nullptr;
+    if (!o) throw FieldError("no object at path \"" + ref + "\"");
+    for (auto& c : o->components())
+        if ((typeName.empty() || c->typeName() == typeName) && accepts(c.get())) return c.get();
+    const TypeInfo* t = Registry::instance().findByType(std::type_index(want));
+    throw FieldError("object \"" + ref + "\" has no component " +
+                     (typeName.empty() ? (t ? t->name : std::string("of the wanted type")) : typeName));
+}
+
+static ActionArg argFromJson(const json& v, FieldContext& ctx) {
+    ActionArg a;
+    if (v.is_null()) return a;
+    if (v.is_boolean()) { a.kind = ActionArg::Kind::Bool; a.b = v.get<bool>(); return a; }
+    if (v.is_number_integer()) { a.kind = ActionArg::Kind::Int; a.i = v.get<int>(); a.f = float(a.i); return a; }
+    if (v.is_number()) { a.kind = ActionArg::Kind::Float; a.f = v.get<float>(); return a; }
+    if (v.is_string()) { a.kind = ActionArg::Kind::Text; a.text = v.get<std::string>(); return a; }
+    if (v.is_object() && v.contains("object")) {
+        a.kind = ActionArg::Kind::Object;
+        a.object = resolveObjectRef(v["object"], ctx);
+        return a;
+    }
+    if (v.is_object() && v.contains("component")) {
+        a.kind = ActionArg::Kind::Component;
+        a.component = resolveComponentRef(v["component"], ctx, typeid(Component), [](Component*) { return true; });
+        a.object = a.component ? a.component->gameObject() : nullptr;
+        return a;
+    }
+    throw FieldError("expected an argument (number, flag, text, {\"object\": path}), found " + describeJson(v));
+}
+
+static json argToJson(const ActionArg& a) {
+    switch (a.kind) {
+        case ActionArg::Kind::None: return nullptr;
+        case ActionArg::Kind::Int: return a.i;
+        case ActionArg::Kind::Float: return a.f;
+        case ActionArg::Kind::Bool: return a.b;
+        case ActionArg::Kind::Text: return a.text;
+        case ActionArg::Kind::Object: return json{{"object", objectRefJson(a.object)}};
+        case ActionArg::Kind::Component: return json{{"component", componentRefJson(a.component)}};
+    }
+    return nullptr;
+}
+
+ActionList actionListFromJson(const json& v, FieldContext& ctx) {
+    if (!v.is_array()) throw FieldError("expected a list of calls, found " + describeJson(v));
+    ActionList list;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const json& c = v[i];
+        try {
+            if (!c.is_object()) throw FieldError("expected {\"target\": path, \"op\": name}, found " + describeJson(c));
+            for (auto it = c.begin(); it != c.end(); ++it)
+                if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "arg")
+                    throw FieldError("unknown key \"" + it.key() + "\"");
+            if (!c.contains("op") || !c["op"].is_string()) throw FieldError("missing \"op\"");
+            ActionCall call;
+            call.target = resolveObjectRef(c.value("target", json(nullptr)), ctx);
+            if (!call.target) throw FieldError("missing \"target\"");
+            if (c.contains("component")) {
+                if (!c["component"].is_string()) throw FieldError("\"component\" must be a type name");
+                call.componentType = c["component"].get<std::string>();
+            }
+            call.operation = c["op"].get<std::string>();
+            if (c.contains("arg")) call.arg = argFromJson(c["arg"], ctx);
+            // Check the operation exists on the target where we can see it.
+            bool found = false;
+            for (auto& comp : call.target->components()) {
+                if (!call.componentType.empty() && comp->typeName() != call.componentType) continue;
+                if (comp->typeInfo() && comp->typeInfo()->op(call.operation)) found = true;
+            }
+            if (!found)
+                throw FieldError("object \"" + call.target->path() + "\" has no operation " +
+                                 (call.componentType.empty() ? "" : call.componentType + ".") + call.operation);
+            list.calls.push_back(std::move(call));
+        } catch (const FieldError& e) {
+            throw FieldError("call " + std::to_string(i) + ": " + e.what());
+        }
+    }
+    return list;
+}
+
+json actionListToJson(const ActionList& a) {
+    json out = json::array();
+    for (auto& c : a.calls) {
+        json j;
+        j["target"] = objectRefJson(c.target);
+        if (!c.componentType.empty()) j["component"] = c.componentType;
+        j["op"] = c.operation;
+        if (c.arg.kind != ActionArg::Kind::None) j["arg"] = argToJson(c.arg);
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
+bool invokeOperation(Component* target, const std::string& operation, const ActionArg& arg) {
+    if (!target) return false;
+    const TypeInfo* t = target->typeInfo();
+    const OpInfo* op = t ? t->op(operation) : nullptr;
+    if (!op) {
+        Engine::current().log.write("unknown operation " + target->typeName() + "." + operation + " on " +
+                                    target->gameObject()->path());
+        return false;
+    }
+    op->call(target, arg);
+    return true;
+}
+
+bool invokeOperation(GameObject* object, const std::string& typeName, const std::string& operation,
+                     const ActionArg& arg) {
+    if (!object) return false;
+    for (auto& c : object->components()) {
+        if (!typeName.empty() && c->typeName() != typeName) continue;
+        if (c->typeInfo() && c->typeInfo()->op(operation)) {
+            c->typeInfo()->op(operation)->call(c.get(), arg);
+            return true;
+        }
+    }
+    Engine::current().log.write("unknown operation " + (typeName.empty() ? "" : typeName + ".") + operation +
+                                " on " + object->path());
+    return false;
+}
+
+void ActionList::invoke(const ActionArg* dynamicArg) const {
+    // Copy: a call may reload the scene or change the list's owner.
+    auto copy = calls;
+    for (auto& c : copy) {
+        const ActionArg& a = (c.arg.kind == ActionArg::Kind::None && dynamicArg) ? *dynamicArg : c.arg;
+        invokeOperation(c.target, c.componentType, c.operation, a);
+    }
+}
+
+Registry& Registry::instance() {
+    static Registry r;
+    return r;
+}
+
+void Registry::insert(std::unique_ptr<TypeInfo> info) {
+    byType_[info->type] = info.get();
+    byName_[info->name] = std::move(info);
+}
+
+const TypeInfo* Registry::find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::findByType(std::type_index t) const {
+    auto it = byType_.find(t);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> Registry::all() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& [n, t] : byName_) out.push_back(t.get());
+    return out;
+}
+
+Component* Registry::create(const std::string& name, GameObject& object) const {
+    const TypeInfo* t = find(name);
+    if (!t) return nullptr;
+    return object.addComponent(t->create(), t, t->mask);
+}
+
+std::string describeType(const TypeInfo& t) {
+    std::string s = t.name;
+    for (auto& f : t.fields) s += " " + f.name + ":" + f.kind;
+    return s;
+}
+
+}  // namespace rk
