@@ -19,6 +19,7 @@ struct SinCos {
 // before the conversion to radians.
 SinCos sinCosDeg(float degrees) {
     float r = std::remainder(degrees, 360.0f);  // exact, in [-180, 180]
+    if (std::isnan(r)) return {r, r};           // infinite or NaN input
     float quarter = std::nearbyint(r / 90.0f);  // -2..2
     float rest = r - quarter * 90.0f;           // exact, in [-45, 45]
     float s, c;

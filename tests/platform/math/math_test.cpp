@@ -329,6 +329,12 @@ const Row kEdgeRows[] = {
          return std::vector{out};
      },
      {within(0, 0.5f + 1e-4f)}},
+    {"InfiniteAngleGivesNaNNotGarbage",
+     [] {
+         Quat q = Quat::euler(INFINITY, 0, 0);
+         return std::vector{std::isnan(q.x) ? 1.f : 0.f, std::isnan(q.w) ? 1.f : 0.f};
+     },
+     {exactly(1), exactly(1)}},
     {"ScalarHelpers", [] { return std::vector{sign(0), sign(-2), float(clampInt(7, 0, 5)), clamp(-1, 0, 1)}; },
      {exactly(1), exactly(-1), exactly(5), exactly(0)}},
 };
