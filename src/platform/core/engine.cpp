@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
 
 #include "platform/scene/registry.h"
 
@@ -26,6 +27,11 @@ namespace rk {
 
 namespace {
 thread_local Engine* gCurrent = nullptr;
+
+std::map<std::string, Engine::SystemFactory>& systemFactories() {
+    static std::map<std::string, Engine::SystemFactory> f;
+    return f;
+}
 
 std::vector<std::function<void()>>& staticResets() {
     static std::vector<std::function<void()>> r;
@@ -43,6 +49,8 @@ Engine::Engine() : prefs_(std::make_unique<MemoryPrefStore>()) {
 Engine::~Engine() {
     if (scene_) unloadScene();
     scene_.reset();
+    systems_.clear();
+    ownedSystems_.clear();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -71,6 +79,20 @@ void Engine::setTimeScale(float s) {
 
 void Engine::removeSystem(EngineSystem* s) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
+
+void Engine::registerSystemFactory(const std::string& name, SystemFactory f) {
+    systemFactories()[name] = std::move(f);
+}
+
+void Engine::installRegisteredSystems() {
+    if (!ownedSystems_.empty()) return;
+    for (auto& [name, f] : systemFactories()) {
+        auto sys = f(*this);
+        if (!sys) continue;
+        addSystem(sys.get());
+        ownedSystems_.push_back(std::move(sys));
+    }
 }
 
 void Engine::registerStaticReset(std::function<void()> fn) { staticResets().push_back(std::move(fn)); }

@@ -146,6 +146,18 @@ public:
 
     // ---- Systems --------------------------------------------------------
     void addSystem(EngineSystem* s) { systems_.push_back(s); }
+    // Subsystems that register a factory (physics, UI, ...) are made and
+    // owned by the engine when the program or a test installs them.
+    using SystemFactory = std::function<std::unique_ptr<EngineSystem>(Engine&)>;
+    static void registerSystemFactory(const std::string& name, SystemFactory f);
+    // Makes every registered system once (in name order); returns them.
+    void installRegisteredSystems();
+    // The owned system of that type, or null.
+    template <class T> T* system() const {
+        for (auto& s : ownedSystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
     void removeSystem(EngineSystem* s);
     const std::vector<EngineSystem*>& systems() const { return systems_; }
 
@@ -179,6 +191,7 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<Scene> scene_;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     Overlay overlay_;
     std::set<std::string> loggedOnce_;
 
