@@ -79,14 +79,13 @@ UiSystem& UiSystem::install(Engine& engine) {
 
 void UiSystem::ensureHook() {
     if (engine_.input.uiHitTest) return;
-    engine_.input.uiHitTest = [this](Vec2 p) {
-        layout();
-        return hitAt(p) != nullptr;
-    };
+    engine_.input.uiHitTest = [this](Vec2 p) { return hitAt(p) != nullptr; };
 }
 
 void UiSystem::forgetAll() {
     fingers_.clear();
+    mouseEvents_.clear();
+    mouseDown_ = false;
     harnessHeld_.clear();
     queue_.clear();
     drawList_.clear();
@@ -188,6 +187,7 @@ void UiSystem::layoutChildren(GameObject* parent, Vec2 pmin, Vec2 pmax, float s,
 }
 
 GameObject* UiSystem::hitAt(Vec2 p) {
+    layout();  // activity may have changed since the last one
     for (size_t i = drawList_.size(); i-- > 0;) {
         const UiDrawItem& it = drawList_[i];
         if (!it.visible || !it.rect || !it.rect->contains(p)) continue;
@@ -221,56 +221,98 @@ void UiSystem::sampleInput(Engine& e) {
     ensureHook();
     if (!e.scene()) return;
     layout();
-    for (const Touch& t : e.input.touches()) {
-        auto it = fingers_.find(t.fingerId);
-        std::shared_ptr<Press> p = it == fingers_.end() ? nullptr : it->second;
-        auto sticksOf = [&](const std::shared_ptr<Press>& pr, auto fn) {
-            for (auto& c : pr->target->components())
-                if (auto* st = dynamic_cast<JoystickStick*>(c.get()); st && st->finger_ == pr->finger) fn(st);
-        };
-        switch (t.phase) {
-            case TouchPhase::Began: {
-                if (p) {  // a finger id reused without our seeing its end
-                    queue_.push_back({Event::Kind::Up, p, t.position, false});
-                    sticksOf(p, [&](JoystickStick* st) { releaseStick(st); });
-                    fingers_.erase(it);
-                }
-                GameObject* target = handlerAt(t.position);
-                if (!target) break;
-                auto np = std::make_shared<Press>();
-                np->finger = t.fingerId;
-                np->target = target;
-                np->position = t.position;
-                fingers_[t.fingerId] = np;
-                queue_.push_back({Event::Kind::Down, np, t.position, false});
-                // Sticks feed their axes at once: this frame's steps read them.
-                for (auto& c : target->components())
-                    if (auto* st = dynamic_cast<JoystickStick*>(c.get()); st && st->working() && st->finger_ == JoystickStick::kNoFinger) {
-                        st->finger_ = t.fingerId;
-                        moveStick(st, t.position);
-                    }
-                break;
+    for (const Touch& t : e.input.touches()) pointer(t.fingerId, t.position, t.phase);
+    sampleMouse();
+}
+
+void UiSystem::pointerDown(Vec2 pos) { mouseEvents_.push_back({0, pos}); }
+void UiSystem::pointerMove(Vec2 pos) { mouseEvents_.push_back({1, pos}); }
+void UiSystem::pointerUp(Vec2 pos) { mouseEvents_.push_back({2, pos}); }
+
+void UiSystem::sampleMouse() {
+    if (mouseEvents_.empty() && !mouseDown_) return;
+    std::vector<std::pair<int, Vec2>> events, later;
+    events.swap(mouseEvents_);
+    bool began = false, moved = false, ended = false;
+    for (auto& [kind, pos] : events) {
+        if (!later.empty()) {
+            later.push_back({kind, pos});
+            continue;
+        }
+        if (kind == 0 && !mouseDown_) {
+            mouseDown_ = true;
+            began = true;
+            mousePos_ = pos;
+        } else if (kind == 1) {
+            if (mouseDown_ && !began && !(pos == mousePos_)) moved = true;
+            mousePos_ = pos;
+        } else if (kind == 2 && mouseDown_) {
+            // A click inside one frame still shows its down first.
+            if (began) {
+                later.push_back({kind, pos});
+                continue;
             }
-            case TouchPhase::Moved:
-            case TouchPhase::Stationary:
-                if (!p) break;
-                sticksOf(p, [&](JoystickStick* st) { moveStick(st, t.position); });
-                if (t.phase == TouchPhase::Moved) {
-                    p->position = t.position;
-                    queue_.push_back({Event::Kind::Move, p, t.position, false});
-                }
-                break;
-            case TouchPhase::Ended:
-            case TouchPhase::Cancelled: {
-                if (!p) break;
-                p->position = t.position;
-                const bool click = t.phase == TouchPhase::Ended && handlerAt(t.position) == p->target;
-                p->upQueued = true;
-                queue_.push_back({Event::Kind::Up, p, t.position, click});
+            mouseDown_ = false;
+            ended = true;
+            mousePos_ = pos;
+        }
+    }
+    mouseEvents_ = std::move(later);
+    if (began) pointer(kMouseFinger, mousePos_, TouchPhase::Began);
+    else if (ended) pointer(kMouseFinger, mousePos_, TouchPhase::Ended);
+    else if (mouseDown_) pointer(kMouseFinger, mousePos_, moved ? TouchPhase::Moved : TouchPhase::Stationary);
+}
+
+void UiSystem::pointer(int id, Vec2 pos, TouchPhase phase) {
+    auto it = fingers_.find(id);
+    std::shared_ptr<Press> p = it == fingers_.end() ? nullptr : it->second;
+    auto sticksOf = [&](const std::shared_ptr<Press>& pr, auto fn) {
+        for (auto& c : pr->target->components())
+            if (auto* st = dynamic_cast<JoystickStick*>(c.get()); st && st->finger_ == pr->finger) fn(st);
+    };
+    switch (phase) {
+        case TouchPhase::Began: {
+            if (p) {  // a finger id reused without our seeing its end
+                queue_.push_back({Event::Kind::Up, p, pos, false});
                 sticksOf(p, [&](JoystickStick* st) { releaseStick(st); });
                 fingers_.erase(it);
-                break;
             }
+            GameObject* target = handlerAt(pos);
+            if (!target) break;
+            auto np = std::make_shared<Press>();
+            np->finger = id;
+            np->target = target;
+            np->position = pos;
+            fingers_[id] = np;
+            queue_.push_back({Event::Kind::Down, np, pos, false});
+            // Sticks feed their axes at once: this frame's steps read them.
+            for (auto& c : target->components())
+                if (auto* st = dynamic_cast<JoystickStick*>(c.get());
+                    st && st->working() && st->finger_ == JoystickStick::kNoFinger) {
+                    st->finger_ = id;
+                    moveStick(st, pos);
+                }
+            break;
+        }
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            if (!p) break;
+            sticksOf(p, [&](JoystickStick* st) { moveStick(st, pos); });
+            if (phase == TouchPhase::Moved) {
+                p->position = pos;
+                queue_.push_back({Event::Kind::Move, p, pos, false});
+            }
+            break;
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled: {
+            if (!p) break;
+            p->position = pos;
+            const bool click = phase == TouchPhase::Ended && handlerAt(pos) == p->target;
+            p->upQueued = true;
+            queue_.push_back({Event::Kind::Up, p, pos, click});
+            sticksOf(p, [&](JoystickStick* st) { releaseStick(st); });
+            fingers_.erase(it);
+            break;
         }
     }
 }
@@ -385,7 +427,7 @@ void UiSystem::deliverDown(Press& p) {
             float a = angleAbout(w->gameObject(), p.position, ok);
             if (!p.harness && w->finger_ == SteeringWheel::kNoFinger) {
                 w->finger_ = p.finger;
-                w->fingerAngle_ = ok ? a : 0.0f;
+                w->fingerAngle_ = ok ? a : NAN;  // at the very centre: no angle yet
             }
         } else if (auto* s = dynamic_cast<Slider*>(c)) {
             if (!p.harness) s->setValue(s->valueAt(p.position));
@@ -401,6 +443,10 @@ void UiSystem::deliverMove(Press& p) {
             bool ok;
             float a = angleAbout(w->gameObject(), p.position, ok);
             if (!ok) continue;
+            if (std::isnan(w->fingerAngle_)) {
+                w->fingerAngle_ = a;
+                continue;
+            }
             // Clockwise on screen (angle about the centre falling) turns right.
             const float turned = deltaAngle(w->fingerAngle_, a);
             w->fingerAngle_ = a;

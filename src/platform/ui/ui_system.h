@@ -37,7 +37,7 @@ struct UiDispatch {
     enum class Kind { Down, Up, Click };
     Kind kind;
     std::string element;  // the element's path
-    int finger = 0;       // harness presses use negative ids
+    int finger = 0;       // the mouse is -1, harness presses count down from -2
     int64_t frame = 0;
 };
 
@@ -61,6 +61,7 @@ public:
     const std::vector<UiDrawItem>& drawList() const { return drawList_; }
     // The topmost pointer target at a screen position (an active, enabled
     // image or text marked as raycast target on a working canvas), or null.
+    // Lays out first.
     GameObject* hitAt(Vec2 screen);
     // The element that takes a press there: the topmost target or its
     // nearest ancestor (within its canvas) with a working control.
@@ -75,6 +76,14 @@ public:
     bool up(GameObject* element);     // releases a held harness press (with a click)
     // Runs the recorded events now, as step 6 would.
     void dispatchPending();
+
+    // ---- Desktop pointer mode -------------------------------------------
+    // The window feeds the mouse here when it is not a finger; it works the
+    // UI as one more pointer (id kMouseFinger), sampled with the touches.
+    static constexpr int kMouseFinger = -1;
+    void pointerDown(Vec2 screen);
+    void pointerMove(Vec2 screen);
+    void pointerUp(Vec2 screen);
 
     // ---- UI selection ---------------------------------------------------
     GameObject* selected() const { return selected_; }
@@ -118,6 +127,8 @@ private:
     };
 
     void ensureHook();
+    void pointer(int id, Vec2 pos, TouchPhase phase);
+    void sampleMouse();
     void layoutCanvas(Canvas* canvas, float screenW, float screenH);
     void layoutChildren(GameObject* parent, Vec2 pmin, Vec2 pmax, float scale, Canvas* canvas, bool visible);
     GameObject* controlTarget(GameObject* from, bool needWorking) const;
@@ -146,7 +157,10 @@ private:
     std::vector<Event> queue_;
     std::vector<UiDispatch> dispatches_;
     GameObject* selected_ = nullptr;
-    int nextHarnessFinger_ = -1;
+    int nextHarnessFinger_ = kMouseFinger;  // harness ids count down below it
+    std::vector<std::pair<int, Vec2>> mouseEvents_;  // 0 down, 1 move, 2 up
+    bool mouseDown_ = false;
+    Vec2 mousePos_;
     bool dispatching_ = false;
 };
 

@@ -22,7 +22,15 @@ public:
     float accel = 0;
     std::vector<float> accelInSteps;  // what each physics step saw
 
-    void note(const std::string& s) { calls.push_back(s); }
+    // Every probe's calls, also those of scenes already gone.
+    static std::vector<std::string>& journal() {
+        static std::vector<std::string> j;
+        return j;
+    }
+    void note(const std::string& s) {
+        calls.push_back(s);
+        journal().push_back(s);
+    }
     static std::string num(float v) {
         std::ostringstream o;
         o << v;

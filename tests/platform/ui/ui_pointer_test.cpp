@@ -270,13 +270,49 @@ TEST_F(UiPointer, SelectionIsTheLastPressedElement) {
     EXPECT_EQ(rk::uiSelection(), nullptr);
 }
 
-TEST_F(UiPointer, HeldFingerAcrossASceneLoadIsForgotten) {
+TEST_F(UiPointer, HeldControlsAreDroppedWithTheirScene) {
+    Probe::journal().clear();
     e.input.touchBegin(0, kPedal);
     frame();
     SetUp();  // a new scene while the finger is down
     e.input.touchEnd(0, kPedal);
     frame();
-    EXPECT_TRUE(car()->calls.empty());
+    e.input.touchBegin(1, kPedal);
+    frame();
+    e.quit();
+    frame();
+    EXPECT_EQ(Probe::journal(), (Calls{"accel 1", "accel 1"})) << "no up actions into a scene that is going";
+}
+
+TEST_F(UiPointer, DesktopMouseWorksTheUiAsOnePointer) {
+    ui->pointerDown(kPlay);
+    ui->pointerUp(kPlay);  // a click inside one frame
+    frame();
+    EXPECT_TRUE(car()->calls.empty()) << "the down shows first";
+    frame();
+    EXPECT_EQ(car()->calls, (Calls{"click"}));
+    ui->pointerDown(kPedal);
+    frame();
+    ui->pointerMove(kEmpty);
+    frame();
+    ui->pointerUp(kEmpty);
+    frame();
+    EXPECT_EQ(car()->calls, (Calls{"click", "accel 1", "accelstop 0"}));
+    EXPECT_EQ(ui->dispatches().back().finger, rk::UiSystem::kMouseFinger);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiSystemInstall, TheEngineOwnsOneUiSystem) {
+    rk::Engine e;
+    EXPECT_EQ(rk::UiSystem::of(e), nullptr);
+    rk::UiSystem& ui = rk::UiSystem::install(e);
+    EXPECT_EQ(&rk::UiSystem::install(e), &ui);
+    EXPECT_EQ(rk::UiSystem::of(e), &ui);
+    EXPECT_EQ(e.system<rk::UiSystem>(), &ui);
+    EXPECT_TRUE(bool(e.input.uiHitTest));
 }
 
 }  // namespace
