@@ -145,7 +145,8 @@ void SceneRenderer::newScene(const void* scene) {
 
 GpuMesh* SceneRenderer::terrainMesh(const TerrainItem& t) {
     const auto& samples = t.terrain->samples();
-    const int res = t.terrain->resolution;
+    // The grid as generated (the terrain clamps its resolution).
+    const int res = int(std::lround(std::sqrt(double(samples.size()))));
     const Vec3 size = t.terrain->size;
     // FNV over the samples and the settings: a regenerated terrain re-uploads.
     uint64_t h = 1469598103934665603ull;

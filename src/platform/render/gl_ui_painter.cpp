@@ -107,7 +107,7 @@ bool UiPainter::init(std::string& error) {
     if (ranges.empty()) {
         ImFontGlyphRangesBuilder b;
         b.AddRanges(io.Fonts->GetGlyphRangesDefault());
-        b.AddText(u8"\u2715\u2022\u2190\u2191\u2192\u2193\u2026\u2013\u2014\u20ac\u00b0\u25b6");
+        b.AddText(reinterpret_cast<const char*>(u8"\u2715\u2022\u2190\u2191\u2192\u2193\u2026\u2013\u2014\u20ac\u00b0\u25b6"));
         b.BuildRanges(&ranges);
     }
     const bool haveFile = std::filesystem::exists(kFontFile);
@@ -338,7 +338,7 @@ void UiPainter::drawAds(Engine& engine, ImDrawList* dl, int w, int h, const UiEx
                           3 * s);
         text(dl, 12 * s, r.x + 9 * s, r.y + 7 * s, IM_COL32(40, 40, 40, 255), "Ad", false);
     }
-    if (extras.interstitialPlacement >= 0) {
+    if (extras.interstitialUp) {
         dl->AddRectFilled(ImVec2(0, 0), ImVec2(float(w), float(h)), IM_COL32(8, 10, 14, 225));
         const float cw = float(w) * 0.7f, ch = float(h) * 0.74f;
         const float cx = (float(w) - cw) * 0.5f, cy = (float(h) - ch) * 0.5f;

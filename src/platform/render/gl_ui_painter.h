@@ -32,7 +32,8 @@ struct PixelRect {  // top-left origin, y down
 };
 
 struct UiExtras {
-    int interstitialPlacement = -1;   // >= 0: the interstitial card is up
+    bool interstitialUp = false;      // the interstitial card is up
+    int interstitialPlacement = 0;
     // Knob positions (-1..1 per axis) of sticks worked from the keyboard or
     // a controller.
     std::map<const JoystickStick*, Vec2> stickKnobs;

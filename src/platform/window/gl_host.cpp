@@ -9,10 +9,9 @@ namespace rk {
 
 namespace {
 GlHost* gHost = nullptr;
-std::unique_ptr<GlHost>& offscreenHost() {
-    static std::unique_ptr<GlHost> h;
-    return h;
-}
+// The offscreen host lives until the process ends: closing it would unload
+// the GL driver, whose own leftovers then turn unattributable to checkers.
+GlHost* gOffscreen = nullptr;
 }  // namespace
 
 GlHost* GlHost::current() { return gHost; }
@@ -32,8 +31,13 @@ std::unique_ptr<GlHost> GlHost::open(const GlHostConfig& config, std::string& er
         error = std::string("no video driver: ") + SDL_GetError();
         return nullptr;
     }
+    // One extra hold on the GL library for the whole process: unloading it
+    // at a window's close unloads the driver, whose leftovers then show up
+    // as unattributable leaks in checked builds.
+    static const bool held = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)held;
     std::unique_ptr<GlHost> h(new GlHost());
-    h->ownsVideo_ = !hadVideo;
+    h->ownsVideo_ = false;  // quitting video would unload the driver as well
     h->visible_ = config.visible;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -79,8 +83,8 @@ GlHost* GlHost::ensureOffscreen(std::string& error) {
     cfg.vsync = false;
     cfg.width = 64;
     cfg.height = 64;
-    offscreenHost() = open(cfg, error);
-    return offscreenHost().get();
+    gOffscreen = open(cfg, error).release();
+    return gOffscreen;
 }
 
 GlHost::~GlHost() {
