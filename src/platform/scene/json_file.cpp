@@ -1,5 +1,6 @@
 #include "platform/scene/json_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -7,43 +8,74 @@
 
 namespace rk {
 
+namespace {
+
+// The document parser, watching for a key given twice in one object (which
+// would silently drop one of the values). Keys are kept per open object in
+// vectors that are reused, so the watch costs no allocations for short keys.
+class DuplicateWatch {
+public:
+    explicit DuplicateWatch(json& out) : dom_(out, true) {}
+    const std::string& duplicate() const { return duplicate_; }
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
+    bool string(json::string_t& v) { return dom_.string(v); }
+    bool binary(json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) {
+        if (depth_ == keys_.size()) keys_.emplace_back();
+        keys_[depth_++].clear();
+        return dom_.start_object(n);
+    }
+    bool key(json::string_t& k) {
+        auto& seen = keys_[depth_ - 1];
+        if (duplicate_.empty() && std::find(seen.begin(), seen.end(), k) != seen.end()) duplicate_ = k;
+        seen.push_back(k);
+        return dom_.key(k);
+    }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+    template <class Exception>
+    bool parse_error(std::size_t pos, const std::string& token, const Exception& e) {
+        return dom_.parse_error(pos, token, e);
+    }
+
+private:
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    std::vector<std::vector<std::string>> keys_;
+    std::size_t depth_ = 0;
+    std::string duplicate_;
+};
+
+}  // namespace
+
 bool parseJsonText(const std::string& text, const std::string& display, json& out, std::string& error) {
-    // A repeated key would silently drop one of its values; the parser keeps
-    // no positions for callbacks, so the message names the key only.
-    std::vector<std::vector<std::string>> keys;
-    std::string duplicate;
-    json::parser_callback_t watch = [&](int, json::parse_event_t ev, json& parsed) {
-        switch (ev) {
-            case json::parse_event_t::object_start: keys.emplace_back(); break;
-            case json::parse_event_t::object_end:
-                if (!keys.empty()) keys.pop_back();
-                break;
-            case json::parse_event_t::key: {
-                if (keys.empty()) break;
-                const std::string& k = parsed.get_ref<const std::string&>();
-                auto& seen = keys.back();
-                for (auto& s : seen)
-                    if (s == k && duplicate.empty()) duplicate = k;
-                seen.push_back(k);
-                break;
-            }
-            default: break;
-        }
-        return true;
-    };
+    out = nullptr;
+    DuplicateWatch watch(out);
     try {
-        out = json::parse(text, watch);
+        json::sax_parse(text, &watch);
     } catch (const json::parse_error& e) {
         std::string what = e.what();
         auto at = what.find("at line ");
         error = display + ": " + (at == std::string::npos ? "syntax error: " + what : what.substr(at + 3));
+        out = nullptr;
         return false;
     } catch (const std::exception& e) {
         error = display + ": unreadable JSON: " + e.what();
+        out = nullptr;
         return false;
     }
-    if (!duplicate.empty()) {
-        error = display + ": duplicate key \"" + duplicate + "\"";
+    if (!watch.duplicate().empty()) {
+        // The parser keeps no positions for its handlers, so the message
+        // names the key only.
+        error = display + ": duplicate key \"" + watch.duplicate() + "\"";
         out = nullptr;
         return false;
     }

@@ -88,10 +88,16 @@ std::string exactSegment(const GameObject* o) {
     return earlier ? o->name() + "[" + std::to_string(earlier) + "]" : o->name();
 }
 
-std::string exactPath(const GameObject* o) {
+static std::string joinPath(const std::vector<std::string>& upward) {
     std::string p;
-    for (; o; o = o->parent()) p = "/" + exactSegment(o) + p;
+    for (auto it = upward.rbegin(); it != upward.rend(); ++it) p.append("/").append(*it);
     return p;
+}
+
+std::string exactPath(const GameObject* o) {
+    std::vector<std::string> segs;
+    for (; o; o = o->parent()) segs.push_back(exactSegment(o));
+    return joinPath(segs);
 }
 
 GameObject* findBelow(const Scene& scene, GameObject* base, const std::string& relPath) {
@@ -117,10 +123,13 @@ std::string Assembler::localPath(const Frame& f, GameObject* o) const {
     if (!o) return "";
     if (!f.prefab) return exactPath(o);
     // Up to the prefab's root, which is written under its file's own name.
-    std::string p;
+    std::vector<std::string> segs;
     for (GameObject* x = o; x; x = x->parent()) {
-        if (x->parent() == f.attachParent) return "/" + f.rootName + p;
-        p = "/" + exactSegment(x) + p;
+        if (x->parent() == f.attachParent) {
+            segs.push_back(f.rootName);
+            return joinPath(segs);
+        }
+        segs.push_back(exactSegment(x));
     }
     return exactPath(o);
 }
