@@ -20,8 +20,29 @@ const OpInfo* TypeInfo::op(const std::string& n) const {
     return nullptr;
 }
 
+// Writes at most about `budget` characters of `v`; dump() alone would walk
+// (recursively) all of a huge or deeply nested value just to be cut.
+static void describeInto(const json& v, std::string& out, size_t budget) {
+    if (out.size() > budget) return;
+    if (v.is_array() || v.is_object()) {
+        const bool obj = v.is_object();
+        out += obj ? '{' : '[';
+        bool first = true;
+        for (auto it = v.begin(); it != v.end() && out.size() <= budget; ++it) {
+            if (!first) out += ',';
+            first = false;
+            if (obj) out += json(it.key()).dump() + ':';
+            describeInto(it.value(), out, budget);
+        }
+        out += obj ? '}' : ']';
+        return;
+    }
+    out += v.dump();
+}
+
 std::string describeJson(const json& v) {
-    std::string s = v.dump();
+    std::string s;
+    describeInto(v, s, 61);
     if (s.size() > 60) s = s.substr(0, 57) + "...";
     return s;
 }

@@ -108,6 +108,20 @@ TEST(Check, PrefabsAreCheckedOnTheirOwnForWhatTheyHoldThemselves) {
     EXPECT_EQ(files.checkAll(), expected);
 }
 
+TEST(Check, StageMachineListsShorterThanItsTableAreReported) {
+    if (!rk::Registry::instance().find("Objective_Changer")) GTEST_SKIP() << "stage machine not linked";
+    scenetest::TempGame g;
+    g.write("scenes/Stages.json", R"({"objects": [
+      {"name": "Cam"},
+      {"name": "Stages", "components": [{"type": "Objective_Changer", "fields": {"Cams": ["/Cam"]}}]}]})");
+    rk::SceneFiles files(g.roots());
+    auto lines = files.check("Stages");
+    ASSERT_EQ(lines.size(), 4u);
+    const char* lists[] = {"Cams", "Vehicles", "Canvas", "Objective"};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(lines[i].rfind(std::string("scenes/Stages.json: /Stages: ") + lists[i] + ": ", 0), 0u) << lines[i];
+}
+
 TEST(Components, ListingHasEveryTypeSortedWithItsFieldsInOrder) {
     const std::string listing = rk::componentsListing();
     EXPECT_NE(listing.find("\nSceneTestAll i:int f:float b:bool s:string v2:vec2 v3:vec3 color:color sprite:sprite "

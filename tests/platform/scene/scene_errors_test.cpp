@@ -100,6 +100,8 @@ const std::vector<BadCase> kCases = {
          return "[" + repeat(R"({"name": "n", "children": [)", 200) + repeat("]}", 200) + "]";
      }()),
      "scenes/S.json: " + repeat("/n", 129) + ": children[0]: objects nested deeper than 128 levels"},
+    {"deeply nested value", scene("[" + repeat("[", 100000) + repeat("]", 100000) + "]"),
+     "scenes/S.json: objects[0]: expected an object, found " + repeat("[", 57) + "..."},
     {"missing prefab", scene(R"([{"name": "A", "children": [{"prefab": "tank.json", "name": "T"}]}])"),
      "scenes/S.json: /A/T: prefab: no prefab \"tank.json\""},
     {"prefab instance with an unknown key", scene(R"([{"prefab": "truck.json", "colour": 1}])", {{"prefabs/truck.json", kTruck}}),
