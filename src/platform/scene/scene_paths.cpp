@@ -101,7 +101,7 @@ fs::path FileRoots::find(const std::vector<fs::path>& bases, const std::string& 
         if (alsoWorkingDir) candidates.push_back({p, false});
     }
 
-    bool leadsOutside = false;
+    bool leadsOutside = false, folder = false;
     for (auto& [c, counts] : candidates) {
         fs::path r = resolve(c);
         if (r.empty()) continue;
@@ -112,15 +112,17 @@ fs::path FileRoots::find(const std::vector<fs::path>& bases, const std::string& 
                 problem = "\"" + name + "\" is outside the allowed folders";
                 return {};
             }
+            // A folder "MainMenu" does not hide "MainMenu.json".
             if (!fs::is_regular_file(r, ec)) {
-                problem = "\"" + name + "\" is not a file";
-                return {};
+                folder = true;
+                continue;
             }
             return r;
         }
         if (!inside && counts) leadsOutside = true;
     }
     problem = leadsOutside ? "\"" + name + "\" is outside the allowed folders"
+              : folder     ? "\"" + name + "\" is not a file"
                            : std::string("no ") + what + " \"" + name + "\"";
     return {};
 }

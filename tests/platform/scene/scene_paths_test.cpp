@@ -23,6 +23,7 @@ TEST(ScenePaths, NamesThatLeadOutsideTheFoldersAreRefused) {
     fs::create_directory_symlink(g.dir() / "../far", g.scenes() / "farlink");
     fs::create_symlink(g.scenes() / "Real.json", g.scenes() / "alias.json");
     const std::string outside = (g.dir() / "outside.json").string();
+    fs::create_directories(g.scenes() / "Real");  // a folder does not hide Real.json
 
     struct Case {
         std::string name;
@@ -42,6 +43,7 @@ TEST(ScenePaths, NamesThatLeadOutsideTheFoldersAreRefused) {
         {outside, "\"" + outside + "\" is outside the allowed folders"},
         {"/etc/passwd", "\"/etc/passwd\" is outside the allowed folders"},
         {"Missing", "no scene file \"Missing\""},
+        {"Real/", "\"Real/\" is not a file"},
         {"", "no scene file named \"\""},
     };
     rk::Engine e;
