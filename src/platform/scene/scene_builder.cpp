@@ -155,7 +155,7 @@ void Assembler::fail(const Frame& f, GameObject* o, const std::string& field, co
 
 // ---- Files --------------------------------------------------------------------
 
-const Assembler::Doc& Assembler::load(const fs::path& file, const std::string& usedAt) {
+const Assembler::Doc& Assembler::load(const fs::path& file, const std::function<std::string()>& usedAt) {
     auto it = docs_.find(file);
     if (it != docs_.end()) return *it->second;
     auto d = std::make_unique<Doc>();
@@ -163,7 +163,7 @@ const Assembler::Doc& Assembler::load(const fs::path& file, const std::string& u
     d->display = roots_.display(file);
     std::string error;
     if (!readJsonFile(file, d->display, d->doc, error))
-        throw LoadError(usedAt.empty() ? error : error + " (in " + usedAt + ")");
+        throw LoadError(usedAt ? error + " (in " + usedAt() + ")" : error);
     return *docs_.emplace(file, std::move(d)).first->second;
 }
 
@@ -268,10 +268,11 @@ GameObject* Assembler::makeInstance(const json& j, GameObject* parent, Frame& f,
                               : ownName && ownName->is_string() ? ownName->get<std::string>()
                               : pv.is_string() ? fs::path(pv.get<std::string>()).stem().string()
                                                : std::string("?");
-    const std::string where = pathUnder(f, parent) + "/" + shown;
-    const std::string sceneWhere = (parent ? exactPath(parent) : "") + "/" + shown;
+    // Paths for messages are made only when one is needed: working them out
+    // for every instance would scan long sibling lists over and over.
+    auto sceneWhere = [&] { return (parent ? exactPath(parent) : "") + "/" + shown; };
     auto failHere = [&](const std::string& field, const std::string& problem) {
-        fail(f, where, field, problem, sceneWhere);
+        fail(f, pathUnder(f, parent) + "/" + shown, field, problem, sceneWhere());
     };
 
     if (depth > kMaxObjectDepth)
@@ -296,7 +297,7 @@ GameObject* Assembler::makeInstance(const json& j, GameObject* parent, Frame& f,
     if (int(prefabStack_.size()) >= kMaxPrefabDepth)
         failHere("prefab", "prefabs nested deeper than " + std::to_string(kMaxPrefabDepth) + " levels");
 
-    const Doc& doc = load(file, topFrame_->doc->display + " at " + sceneWhere);
+    const Doc& doc = load(file, [&] { return topFrame_->doc->display + " at " + sceneWhere(); });
     Frame& pf = frames_.emplace_back();
     pf.doc = &doc;
     pf.prefab = true;
@@ -304,7 +305,8 @@ GameObject* Assembler::makeInstance(const json& j, GameObject* parent, Frame& f,
     pf.rootName = doc.doc.is_object() && doc.doc.contains("name") && doc.doc["name"].is_string()
                       ? doc.doc["name"].get<std::string>()
                       : fs::path(doc.display).stem().string();
-    if (!doc.doc.is_object()) fail(pf, "", "", "expected one object at the top, found " + describeJson(doc.doc), sceneWhere);
+    if (!doc.doc.is_object())
+        fail(pf, "", "", "expected one object at the top, found " + describeJson(doc.doc), sceneWhere());
 
     const std::string* name = nameOverride;
     if (!name && ownName) name = &ownName->get_ref<const std::string&>();
@@ -428,7 +430,7 @@ std::unique_ptr<Scene> Assembler::run(const fs::path& file, bool asPrefab, const
                                       std::string& error) {
     std::unique_ptr<Scene> scene;
     try {
-        const Doc& doc = load(file, "");
+        const Doc& doc = load(file, nullptr);
         Frame& top = frames_.emplace_back();
         top.doc = &doc;
         top.top = true;

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,7 +72,8 @@ private:
 
     std::unique_ptr<Scene> run(const std::filesystem::path& file, bool asPrefab, const std::string* sceneName,
                                std::string& error);
-    const Doc& load(const std::filesystem::path& file, const std::string& usedAt);
+    // `usedAt` names the place that uses the file, for a message.
+    const Doc& load(const std::filesystem::path& file, const std::function<std::string()>& usedAt);
     GameObject* makeNode(const json& j, GameObject* parent, Frame& f, const std::string& label, int depth,
                          const std::string* nameOverride);
     GameObject* makeInstance(const json& j, GameObject* parent, Frame& f, const std::string& label, int depth,

@@ -68,6 +68,31 @@ TEST(SceneFile, PrefabInstancesGetTheirOwnReferencesOverridesAndExtraChildren) {
     EXPECT_FALSE(s.findPath("/Truck2/Lamp")->activeSelf());
 }
 
+TEST(SceneFile, PrefabVariantStacksItsOverridesUnderTheInstances) {
+    TempGame g;
+    g.write("prefabs/wheel.json",
+            R"({"name": "Wheel", "components": [{"type": "SceneTestTarget", "fields": {"speed": 2, "target": "."}}]})");
+    g.write("prefabs/big_wheel.json", R"({"prefab": "wheel.json", "name": "BigWheel", "scale": 2,
+      "overrides": [{"component": "SceneTestTarget", "field": "speed", "value": 4}]})");
+    g.write("scenes/V.json", R"({"objects": [
+      {"prefab": "big_wheel", "name": "W", "overrides": [{"component": "SceneTestTarget", "field": "enabled", "value": false}]},
+      {"prefab": "big_wheel.json"}]})");
+    rk::Engine e;
+    rk::SceneFiles files(g.roots());
+    std::string err;
+    auto scene = files.build(e, "V", err);
+    ASSERT_TRUE(scene) << err;
+    auto* w = scene->findPath("/W");
+    auto* big = scene->findPath("/BigWheel");
+    ASSERT_TRUE(w && big);
+    EXPECT_FLOAT_EQ(w->localScale().y, 2);
+    EXPECT_FLOAT_EQ(w->getComponent<SceneTestTarget>()->speed, 4);
+    EXPECT_FALSE(w->getComponent<SceneTestTarget>()->enabled());
+    EXPECT_TRUE(big->getComponent<SceneTestTarget>()->enabled());
+    EXPECT_EQ(w->getComponent<SceneTestTarget>()->target, w);
+    EXPECT_EQ(big->getComponent<SceneTestTarget>()->target, big);
+}
+
 TEST(SceneFile, EveryFieldKindDecodes) {
     TempGame g;
     g.write("scenes/Kinds.json", R"({"objects": [
