@@ -131,6 +131,10 @@ void MixerCore::render(float* out, int frames, int outputRate) {
             v.fade = v.stopping ? 0 : v.fade;
             continue;
         }
+        if (v.pitch <= 0.0f) {  // pitch 0 is silent; the voice waits where it is
+            if (v.stopping) v.fade = 0;
+            continue;
+        }
         const double n = double(s.size());
         const double inc = step * double(v.pitch);
         for (int i = 0; i < frames; ++i) {
