@@ -15,6 +15,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/window/ad_placeholders.h"
 #include "platform/window/control_bindings.h"
+#include "platform/window/focus_notices.h"
 #include "platform/window/frame_host.h"
 #include "platform/window/gl_host.h"
 #include "platform/window/sdl_input.h"
@@ -39,19 +40,6 @@ public:
 private:
     const WindowOptions& options_;
     bool dumped_ = false;
-};
-
-// Focus and minimise notices in the order a phone gives them: going away
-// focus(no) then pause(yes); coming back pause(no) then focus(yes).
-struct Notices {
-    bool focused = true, paused = false;
-    bool wantFocus = true, wantPause = false;
-    void deliver(Engine& e) {
-        if (focused && !wantFocus) e.sendFocus(focused = false);
-        if (!paused && wantPause) e.sendPause(paused = true);
-        if (paused && !wantPause) e.sendPause(paused = false);
-        if (!focused && wantFocus) e.sendFocus(focused = true);
-    }
 };
 
 std::string timestampName() {
@@ -151,7 +139,7 @@ int runWindowGame(const WindowOptions& options) {
         }
 
         std::map<SDL_JoystickID, SDL_GameController*> pads;
-        Notices notices;
+        FocusNotices notices;
         gl::UiExtras extras;
         double noticeUntil = 0;
         bool cursorReleased = false;
@@ -168,12 +156,12 @@ int runWindowGame(const WindowOptions& options) {
                     case SDL_QUIT: closing = true; break;
                     case SDL_WINDOWEVENT:
                         switch (ev.window.event) {
-                            case SDL_WINDOWEVENT_FOCUS_LOST: notices.wantFocus = false; input.releaseAll(); break;
-                            case SDL_WINDOWEVENT_FOCUS_GAINED: notices.wantFocus = true; break;
+                            case SDL_WINDOWEVENT_FOCUS_LOST: notices.focusLost(); input.releaseAll(); break;
+                            case SDL_WINDOWEVENT_FOCUS_GAINED: notices.focusGained(); break;
                             case SDL_WINDOWEVENT_MINIMIZED:
-                            case SDL_WINDOWEVENT_HIDDEN: notices.wantPause = true; input.releaseAll(); break;
+                            case SDL_WINDOWEVENT_HIDDEN: notices.minimised(); input.releaseAll(); break;
                             case SDL_WINDOWEVENT_RESTORED:
-                            case SDL_WINDOWEVENT_SHOWN: notices.wantPause = false; break;
+                            case SDL_WINDOWEVENT_SHOWN: notices.restored(); break;
                             default: break;
                         }
                         break;
@@ -243,7 +231,7 @@ int runWindowGame(const WindowOptions& options) {
             }
             if (closing && !engine.quitRequested()) engine.quit();
             notices.deliver(engine);
-            if (notices.paused && !closing) {
+            if (notices.paused() && !closing) {
                 // Minimised: no frames, as on a phone in the background.
                 SDL_WaitEventTimeout(nullptr, 100);
                 last = Clock::now();
@@ -265,7 +253,7 @@ int runWindowGame(const WindowOptions& options) {
 
             // Touch mode records cursor requests but keeps the cursor free.
             if (options.desktopPointer) {
-                const bool lock = engine.cursor.lockRequested && !cursorReleased && notices.focused;
+                const bool lock = engine.cursor.lockRequested && !cursorReleased && notices.focused();
                 SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
                 SDL_ShowCursor(engine.cursor.visibleRequested && !lock ? SDL_ENABLE : SDL_DISABLE);
             }
