@@ -40,9 +40,10 @@ struct MeshData {
 
 MeshData makeBox();
 MeshData makePlane();
-MeshData makeSphere(int rings = 12, int segments = 20);
-MeshData makeCylinder(int segments = 20);
-MeshData makeCapsule(int rings = 6, int segments = 20);
+// Segment counts stay multiples of four so the widest points lie on the axes.
+MeshData makeSphere(int rings = 8, int segments = 16);
+MeshData makeCylinder(int segments = 16);
+MeshData makeCapsule(int rings = 4, int segments = 16);
 // The primitive of a renderer's mesh kind (an empty mesh for None/Terrain).
 MeshData makePrimitive(MeshKind kind);
 

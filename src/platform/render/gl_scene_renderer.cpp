@@ -189,7 +189,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& target, bool adva
 
 void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* main) {
     shadowValid_ = false;
-    if (!main || !scene.sun.shadows || scene.sun.intensity <= 0) return;
+    if (!shadowsEnabled || !main || !scene.sun.shadows || scene.sun.intensity <= 0) return;
     const Camera& cam = *main->camera;
     float reach = std::min(shadowDistance, cam.farClip);
     if (scene.fog.enabled) reach = std::min(reach, std::max(10.0f, scene.fog.end));
@@ -234,12 +234,9 @@ void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* m
             stats_.drawCalls++;
         }
     }
-    for (const TerrainItem& t : scene.terrains) {
-        if (GpuMesh* m = terrainMesh(t)) {
-            m->draw(&t.instance, 1);
-            stats_.drawCalls++;
-        }
-    }
+    // Terrain receives shadows but casts none: its gentle hills hardly
+    // shade themselves, and leaving it out keeps the depth pass to the
+    // machines instead of the whole map.
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowValid_ = true;
     stats_.shadows = true;
@@ -310,7 +307,6 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
     glUniformMatrix4fv(sceneProg_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
     glUniform1f(sceneProg_.uniform("uNormalOffset"), shadowTexelWorld_ * 1.5f);
     glUniform1i(sceneProg_.uniform("uShadowOn"), shadowValid_ ? 1 : 0);
-    glUniform1f(sceneProg_.uniform("uShadowTexel"), 1.0f / float(shadowMapSize));
     const Sun& sun = scene.sun;
     glUniform3f(sceneProg_.uniform("uLightDir"), sun.direction.x, sun.direction.y, sun.direction.z);
     const float li = sun.intensity;
@@ -326,6 +322,31 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
 
+    // Opaque instances front to back, so the software rasteriser's early
+    // depth test skips the shading of what is hidden; terrain, which covers
+    // most of the picture, comes after the machines standing on it.
+    auto drawBuckets = [&](const std::array<std::vector<DrawItem>, kMeshKindCount>& buckets, bool sort) {
+        for (int k = 0; k < kMeshKindCount; ++k) {
+            GpuMesh* mesh = meshes_[size_t(k)].get();
+            if (!mesh || mesh->empty() || buckets[size_t(k)].empty()) continue;
+            sortKeys_.clear();
+            for (size_t i = 0; i < buckets[size_t(k)].size(); ++i) {
+                const DrawItem& it = buckets[size_t(k)][i];
+                if (!fr.sphereVisible(it.centre, mesh->boundingRadius() * it.scale)) continue;
+                const Vec3 d = it.centre - ci.position;
+                sortKeys_.push_back({d.sqrLength(), uint32_t(i)});
+            }
+            if (sortKeys_.empty()) continue;
+            if (sort) std::sort(sortKeys_.begin(), sortKeys_.end());
+            else std::sort(sortKeys_.begin(), sortKeys_.end(), std::greater<>());
+            scratch_.clear();
+            for (auto& [dist, i] : sortKeys_) scratch_.push_back(buckets[size_t(k)][i].instance);
+            mesh->draw(scratch_);
+            stats_.drawCalls++;
+            stats_.instancesDrawn += scratch_.size();
+        }
+    };
+    drawBuckets(scene.opaque, true);
     for (const TerrainItem& t : scene.terrains) {
         GpuMesh* m = terrainMesh(t);
         if (!m) continue;
@@ -335,24 +356,10 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
         stats_.drawCalls++;
         stats_.instancesDrawn++;
     }
-    auto drawBuckets = [&](const std::array<std::vector<DrawItem>, kMeshKindCount>& buckets) {
-        for (int k = 0; k < kMeshKindCount; ++k) {
-            GpuMesh* mesh = meshes_[size_t(k)].get();
-            if (!mesh || mesh->empty() || buckets[size_t(k)].empty()) continue;
-            scratch_.clear();
-            for (const DrawItem& it : buckets[size_t(k)])
-                if (fr.sphereVisible(it.centre, mesh->boundingRadius() * it.scale)) scratch_.push_back(it.instance);
-            if (scratch_.empty()) continue;
-            mesh->draw(scratch_);
-            stats_.drawCalls++;
-            stats_.instancesDrawn += scratch_.size();
-        }
-    };
-    drawBuckets(scene.opaque);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBuckets(scene.transparent);
+    drawBuckets(scene.transparent, false);  // back to front for blending
 
     const Vec3 right = ci.rotation * Vec3::right(), up = ci.rotation * Vec3::up();
     drawParticles(viewProj, right, up, ci.position, scene);

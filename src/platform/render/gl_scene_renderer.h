@@ -55,7 +55,8 @@ public:
     // Draws from an already gathered scene (particles as they stand).
     void draw(const FrameScene& scene, const RenderTarget& target);
     const RenderStats& stats() const { return stats_; }
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;  // read by init()
+    bool shadowsEnabled = true;
     // Shadow distance from the camera, metres (capped by fog and far clip).
     float shadowDistance = 70;
 
@@ -83,6 +84,7 @@ private:
     size_t lastSwitchCount_ = 0;
     RenderStats stats_;
     std::vector<Instance> scratch_;
+    std::vector<std::pair<float, uint32_t>> sortKeys_;
     std::vector<float> particleData_;
 };
 

@@ -51,7 +51,6 @@ flat in vec2 vParams;
 uniform sampler2DArray uTex;
 uniform sampler2DShadow uShadow;
 uniform int uShadowOn;
-uniform float uShadowTexel;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -63,15 +62,22 @@ out vec4 fragColor;
 
 float shadowAt(vec3 p) {
     if (uShadowOn == 0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float d = uShadowTexel * 0.75;
-    float s = texture(uShadow, vec3(p.xy + vec2(-d, -d), p.z));
-    s += texture(uShadow, vec3(p.xy + vec2(d, -d), p.z));
-    s += texture(uShadow, vec3(p.xy + vec2(-d, d), p.z));
-    s += texture(uShadow, vec3(p.xy + vec2(d, d), p.z));
-    return s * 0.25;
+    // One linear-filtered compare: the sampler blends the four nearest
+    // texels' results (2x2 percentage-closer filtering).
+    return texture(uShadow, p);
 }
 
 void main() {
+    float fogK = 1.0;
+    if (uFog.z > 0.5) {
+        float dist = length(vWorld - uCameraPos);
+        fogK = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+        // Past the fog's end nothing of the surface shows: skip its shading.
+        if (fogK <= 0.0) {
+            fragColor = vec4(uFogColor, vColor.a);
+            return;
+        }
+    }
     vec3 albedo = vColor.rgb * texture(uTex, vec3(vUv, vParams.x)).rgb;
     vec3 color;
     if (vParams.y > 0.5) {
@@ -87,12 +93,7 @@ void main() {
         float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 24.0) * 0.12 * sh : 0.0;
         color = albedo * (ambient + uLightColor * (ndl * sh)) + uLightColor * spec;
     }
-    if (uFog.z > 0.5) {
-        float dist = length(vWorld - uCameraPos);
-        float f = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    }
-    fragColor = vec4(color, vColor.a);
+    fragColor = vec4(mix(uFogColor, color, fogK), vColor.a);
 }
 )";
 
