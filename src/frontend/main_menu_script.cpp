@@ -81,9 +81,13 @@ void MainMenuScript::onStart() {
 }
 
 void MainMenuScript::onFrame() {
+    if (!engine().input.backPressed()) return;
+    if (!mainmenu_select) {
+        frontend::refuse(*this, "mainmenu_select is not set; the Back key opens nothing");
+        return;
+    }
     // Only the main panel asks before quitting; on the level panel Back does nothing.
-    if (engine().input.backPressed() && mainmenu_select && mainmenu_select->activeInScene())
-        frontend::setActive(*this, obj1, "obj1", true);
+    if (mainmenu_select->activeInScene()) frontend::setActive(*this, obj1, "obj1", true);
 }
 
 void MainMenuScript::menu() {
