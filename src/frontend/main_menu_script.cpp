@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "frontend/scene_guard.h"
-#include "frontend/ui_selection.h"
+#include "platform/ui/ui.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
 #include "services/banner_requests.h"
@@ -66,14 +66,14 @@ RK_COMPONENT(MainMenuScript) {
 
 void MainMenuScript::onActivated() {
     Shared_Data::Level_Selected_Param = 1;
-    frontend::clearUiSelection(engine());
+    rk::clearUiSelection();
 }
 
 void MainMenuScript::onStart() {
     auto& e = engine();
     e.ads.showBanner(0);
     Shared_Data::Level_Selected_Param = 1;
-    frontend::clearUiSelection(e);
+    rk::clearUiSelection();
     auto& prefs = e.prefs();
     prefs.setInt(PrefKeys::level_completed, prefs.getInt(PrefKeys::level_completed, 1));
     prefs.setInt(PrefKeys::levelseleted, 1);

@@ -1,7 +1,7 @@
 #include "frontend/ui_level_manager_templete1.h"
 
 #include "frontend/scene_guard.h"
-#include "frontend/ui_selection.h"
+#include "platform/ui/ui.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
 #include "state/pref_keys.h"
@@ -38,7 +38,7 @@ void UI_LevelManager_Templete1::setDefaultLevel() {
 
 void UI_LevelManager_Templete1::GetlevelSetImage(rk::GameObject*) {}
 
-void UI_LevelManager_Templete1::pressed() { frontend::clearUiSelection(engine()); }
+void UI_LevelManager_Templete1::pressed() { rk::clearUiSelection(); }
 
 void UI_LevelManager_Templete1::OnOK() { frontend::setActive(*this, lockedPanel, "lockedPanel", false); }
 

@@ -377,3 +377,14 @@ TEST(LockedLevelScript, ReReadsTheStoreOnEveryActivation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelManagerTemplete1, PressedDropsTheUiSelection) {
+    Screen w(templete1(4));
+    w.ui().setSelected(w.at("/Grid/L2"));
+    w.comp<UI_LevelManager_Templete1>("/Levels").pressed();
+    EXPECT_EQ(rk::uiSelection(), nullptr);
+}
+
+}  // namespace

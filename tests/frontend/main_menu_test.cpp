@@ -4,6 +4,7 @@
 
 #include "frontend/main_menu_script.h"
 #include "menu_world.h"
+#include "platform/ui/ui.h"
 #include "state/pref_keys.h"
 #include "state/shared_data.h"
 
@@ -198,6 +199,67 @@ TEST(MainMenu, MissingPanelsAreReportedOnceAndSkipped) {
     EXPECT_EQ(m.logCount("mainmenu_select is not set"), 1);
     EXPECT_EQ(m.logCount("level_select is not set"), 1);
     EXPECT_EQ(m.logCount("loading is not set"), 1);
+    EXPECT_EQ(m.sceneAfterNextFrame(), "Game Play");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainMenu, ComingUpDropsTheUiSelection) {
+    Menu m;
+    auto* somewhere = m.at("/MainPanel");
+    m.ui().setSelected(somewhere);
+    m.at("/Menu")->setActive(false);
+    m.at("/Menu")->setActive(true);
+    EXPECT_EQ(rk::uiSelection(), nullptr);  // on activation
+
+    m.load();
+    m.ui().setSelected(m.at("/MainPanel"));
+    m.frame();
+    EXPECT_EQ(rk::uiSelection(), nullptr);  // and again in its set-up
+}
+
+// The level panel as buttons on a canvas: an entry's click passes the entry
+// itself, as the scenes bind it.
+void buildMenuWithButtons(rk::Scene& s) {
+    buildMenu(s);
+    auto* canvas = s.createObject("Canvas");
+    canvas->addComponent<rk::Canvas>();
+    canvas->addComponent<rk::UiRect>();
+    auto button = [&](const std::string& name, rk::GameObject* parent, rk::Vec2 pos, const std::string& op,
+                      bool passSelf) {
+        auto* o = s.createObject(name, parent);
+        auto* r = o->addComponent<rk::UiRect>();
+        r->anchoredPosition = pos;
+        r->sizeDelta = {80, 80};
+        o->addComponent<rk::UiImage>();
+        rk::ActionCall call;
+        call.target = s.findPath("/Menu");
+        call.operation = op;
+        if (passSelf) {
+            call.arg.kind = rk::ActionArg::Kind::Object;
+            call.arg.object = o;
+        }
+        o->addComponent<rk::Button>()->onClick.calls.push_back(call);
+        return o;
+    };
+    button("4", canvas, {-200, 0}, "LevelSelect", true);
+    button("Play", canvas, {200, 0}, "game_start", false);
+}
+
+TEST(MainMenu, PickingAndPlayingThroughTheButtons) {
+    MenuWorld m(buildMenuWithButtons);
+    m.frame();
+    auto* four = m.engine.scene()->findPath("/Canvas/4");
+    ASSERT_TRUE(m.ui().press(four));
+    m.frame();
+    EXPECT_EQ(m.pref(PrefKeys::levelseleted), 4);
+    EXPECT_EQ(Shared_Data::next_level, 4);
+    EXPECT_EQ(rk::uiSelection(), four);
+    ASSERT_TRUE(m.ui().press(m.engine.scene()->findPath("/Canvas/Play")));
+    m.frame();
+    EXPECT_EQ(m.pref(PrefKeys::levelseleted), 4);
     EXPECT_EQ(m.sceneAfterNextFrame(), "Game Play");
 }
 

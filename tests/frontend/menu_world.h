@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/ui/ui_system.h"
 
 namespace menutest {
 
@@ -19,6 +20,7 @@ struct MenuWorld {
     explicit MenuWorld(std::function<void(rk::Scene&)> b) : build(std::move(b)) {
         rk::Engine::resetStatics();
         engine.log.echo = false;
+        rk::UiSystem::install(engine);
         auto empty = [](const char* name) {
             return rk::BuildEntry{name, [name](rk::Engine& e, std::string&) { return std::make_unique<rk::Scene>(e, name); }};
         };
@@ -58,6 +60,8 @@ struct MenuWorld {
         frame();
         return engine.sceneSwitches.size() > before ? engine.sceneSwitches.back() : std::string();
     }
+
+    rk::UiSystem& ui() { return *rk::UiSystem::of(engine); }
 
     int pref(const char* key) const { return const_cast<rk::Engine&>(engine).prefs().getInt(key); }
     bool logged(const std::string& text) const {
