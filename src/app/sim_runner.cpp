@@ -67,11 +67,40 @@ bool closeEnough(const json& got, const json& want, double tol) {
     return got == want;
 }
 
-// Fields written as a component reference or an object path read back as
-// their path; a word given for such a field compares as text.
-bool fieldMatches(const json& got, const std::string& word, const FieldInfo& f, double tol) {
+// Reference fields read back as object paths ("/A/B", "/A/B:Type"). The
+// word's paths are resolved in the scene and written back the same way, so
+// "/Root/Twin[1]" compares with however the engine spells that object.
+json normaliseRefs(const json& want, const std::string& kind, const Scene* scene) {
+    const bool objects = kind == "object" || kind == "objects";
+    const bool comps = kind == "component" || kind == "components";
+    if (!scene || (!objects && !comps)) return want;
+    auto one = [&](const json& v) -> json {
+        if (!v.is_string()) return v;
+        std::string p = v.get<std::string>(), type;
+        if (auto colon = p.find(':'); comps && colon != std::string::npos) {
+            type = p.substr(colon);
+            p = p.substr(0, colon);
+        }
+        const GameObject* o = scene->findPath(p);
+        if (!o) return v;
+        return json(o->path() + type);
+    };
+    if (!want.is_array()) return one(want);
+    json out = json::array();
+    for (auto& e : want) out.push_back(one(e));
+    return out;
+}
+
+bool fieldMatches(const json& got, const std::string& word, const FieldInfo& f, double tol, const Scene* scene) {
     if (got.is_string() && got.get<std::string>() == word) return true;
-    return closeEnough(got, valueFor(f, word), tol);
+    json want = normaliseRefs(valueFor(f, word), f.kind, scene);
+    if (f.kind == "component" && got.is_string() && want.is_string() &&
+        want.get<std::string>().find(':') == std::string::npos) {
+        // "/Truck" names the object; the reading adds the component's type.
+        const std::string g = got.get<std::string>();
+        return g.substr(0, g.find(':')) == want.get<std::string>();
+    }
+    return closeEnough(got, want, tol);
 }
 
 }  // namespace
@@ -329,7 +358,7 @@ void SimRunner::expectField(const SimCommand& c) {
     if (!comp) return;
     const FieldInfo* f = comp->typeInfo()->field(c.member);
     json got = f->get(comp);
-    if (!fieldMatches(got, c.text, *f, c.tol.value_or(kFieldTolerance)))
+    if (!fieldMatches(got, c.text, *f, c.tol.value_or(kFieldTolerance), engine_->scene()))
         expectFailed(c, c.path + " " + c.type + "." + c.member + " " + c.text, jsonLine(got));
 }
 
