@@ -50,12 +50,11 @@ int playHeadless(const PlayOptions& options, std::ostream& out, std::ostream& er
     if (store) engine.setPrefs(std::move(store));
 
     SceneCatalog catalog(options.gameRoot.empty() ? defaultGameRoot() : options.gameRoot, {});
-    std::vector<BuildEntry> list;
-    if (!catalog.buildList(list, problem) || list.empty()) {
+    problem.clear();
+    if (!catalog.loadBuildList(engine, problem) || engine.buildList.empty()) {
         err << "rockyard play: no build list: " << (problem.empty() ? "it is empty" : problem) << "\n";
         return 2;
     }
-    engine.buildList = std::move(list);
     engine.installRegisteredSystems();
 
     std::string error;

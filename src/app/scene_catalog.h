@@ -1,12 +1,15 @@
 // Where a run may load scene files from: the game's scenes/ and prefabs/
-// and any --scenes DIR. Every file is resolved to its canonical path and
-// refused when that lies outside those roots (symlinks and ".." included).
+// and any --scenes DIR. Lookup and refusal are the scene loader's
+// (rk::FileRoots): a file whose resolved path (symlinks and ".." included)
+// lies outside those folders is refused before it is opened.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/scene/scene_file.h"
 
 namespace rk::app {
 
@@ -15,31 +18,28 @@ public:
     // gameRoot holds scenes/ (with build.json) and prefabs/.
     SceneCatalog(const std::string& gameRoot, const std::vector<std::string>& extraDirs);
 
-    // The allowed roots, canonical, in lookup order: the extra dirs first,
-    // then scenes/, then prefabs/.
-    const std::vector<std::string>& roots() const { return roots_; }
-
-    // A relative FILE is looked up under each root in order, then against
-    // the working directory; an absolute one as it is. The first existing
-    // candidate inside a root wins. False with `problem` set when none
-    // exists or every existing candidate leads outside the roots.
+    // A scene file by name or path (see FileRoots::findScene). False with
+    // `problem` set when there is none or it lies outside the folders.
     bool resolve(const std::string& file, std::string& resolved, std::string& problem) const;
-    bool insideRoots(const std::string& canonicalPath) const;
+    bool insideRoots(const std::string& resolvedPath) const;
 
-    // The game's build list from scenes/build.json. False with `problem`
-    // when it cannot be read.
-    bool buildList(std::vector<BuildEntry>& out, std::string& problem) const;
+    // Replaces engine.buildList with scenes/build.json. False with
+    // `problem` when it cannot be read (the list is then left alone).
+    bool loadBuildList(Engine& engine, std::string& problem) const;
     // A builder for a resolved scene file.
     SceneBuilder fileBuilder(const std::string& resolvedPath) const;
 
+    const SceneFiles& files() const { return files_; }
     const std::string& gameRoot() const { return gameRoot_; }
 
 private:
     std::string gameRoot_;
-    std::vector<std::string> roots_;
+    SceneFiles files_;
 };
 
-// The checkout the program was built from (scenes/, prefabs/ live there).
+// ROCKYARD_ROOT when set; else the checkout the program was built from when
+// it holds scenes/build.json; else the working directory or the nearest
+// parent that does.
 std::string defaultGameRoot();
 
 }  // namespace rk::app

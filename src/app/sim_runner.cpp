@@ -139,8 +139,7 @@ void SimRunner::setUp() {
     if (!config_.buildList.empty()) {
         e.buildList = config_.buildList;
     } else {
-        std::vector<BuildEntry> list;
-        if (catalog_.buildList(list, buildListProblem_)) e.buildList = std::move(list);
+        catalog_.loadBuildList(e, buildListProblem_);
     }
     e.installRegisteredSystems();
     if (simHooks().prepareEngine) simHooks().prepareEngine(e);
@@ -443,6 +442,9 @@ void SimRunner::execute(const SimCommand& c) {
                 fileEntries_[resolved] = index;
             }
             loadIndex(c, index);
+            // The entry goes by the scene's own name (its "name", else the
+            // file name), which is what `expect scene` and the dump read.
+            e.buildList[size_t(index)].name = e.scene()->name();
             break;
         }
         case SimOp::Screen: e.input.screenSize = Vec2{float(c.nums[0]), float(c.nums[1])}; break;

@@ -44,6 +44,16 @@ TEST(RockyardCli, SimExitCodes) {
     }
 }
 
+TEST(RockyardCli, SimRunsAFixtureScriptWithItsScenes) {
+    rk::test::TempDir dir;
+    Result r = rockyard(dir, "sim '" RK_TEST_FIXTURES "/sim/menu.sim' --scenes '" RK_TEST_FIXTURES "/sim'");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    // Without the folder the scene file is not allowed.
+    r = rockyard(dir, "sim '" RK_TEST_FIXTURES "/sim/menu.sim'");
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_NE(r.err.find("menu.sim:3: load-file:"), std::string::npos) << r.err;
+}
+
 TEST(RockyardCli, BadFlagsAndCommandsExitTwo) {
     rk::test::TempDir dir;
     rk::test::writeFile(dir.file("ok.sim"), "frames 1\n");

@@ -300,10 +300,10 @@ TEST(SimRunner, SceneFilesOutsideTheRootsAreRefused) {
         std::string file;
         const char* err;
     } cases[] = {
-        {dir.file("elsewhere/secret.json"), "lies outside the scene roots"},
-        {"../elsewhere/secret.json", "lies outside the scene roots"},
-        {dir.file("extra/../elsewhere/secret.json"), "lies outside the scene roots"},
-        {"link.json", "lies outside the scene roots"},  // a symlink out of a root
+        {dir.file("elsewhere/secret.json"), "is outside the allowed folders"},
+        {"../elsewhere/secret.json", "is outside the allowed folders"},
+        {dir.file("extra/../elsewhere/secret.json"), "is outside the allowed folders"},
+        {"link.json", "is outside the allowed folders"},  // a symlink out of a root
         {"missing.json", "no scene file \"missing.json\""},
     };
     for (const auto& c : cases) {
@@ -318,6 +318,70 @@ TEST(SimRunner, SceneFilesOutsideTheRootsAreRefused) {
     EXPECT_TRUE(catalog.resolve("inside.json", resolved, problem)) << problem;
     EXPECT_EQ(resolved, fs::canonical(dir.file("extra/inside.json")).string());
     EXPECT_FALSE(catalog.insideRoots(fs::canonical(dir.path()).string() + "/extrax/a.json"));
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kFixtures = RK_TEST_FIXTURES "/sim";
+
+SimRun simFile(const std::string& file, SimConfig cfg = {}) {
+    cfg.sceneDirs.push_back(kFixtures);
+    std::ostringstream out, err;
+    int rc = rk::app::runSimFile(file, cfg, out, err);
+    return {rc, out.str(), err.str()};
+}
+
+TEST(SimRunnerFixtures, MenuScriptPressesThroughTheUiDispatch) {
+    SimRun r = simFile(kFixtures + "/menu.sim");
+    EXPECT_EQ(r.rc, 0) << r.err;
+}
+
+TEST(SimRunnerFixtures, FileScenesRefusalsAndPresses) {
+    struct Case {
+        const char* script;
+        int rc;
+        const char* err;
+    } cases[] = {
+        {"load-file menu.json\npress /Canvas/Hidden\nframes 1\nexpect field /Canvas/Label UiText.text idle\n", 1,
+         "t.sim:2: expected /Canvas/Hidden active and enabled"},
+        {"load-file menu.json\nset /Canvas/Start Button.interactable false\npress /Canvas/Start\n", 1, "t.sim:3:"},
+        {"load-file menu.json\ndown /Canvas/Start\nup /Canvas/Start\nframes 1\n"
+         "expect field /Canvas/Label UiText.text started\n", 0, ""},
+        {"load-file menu.json\npress /Canvas/Nothing\n", 2, "t.sim:2: no object at /Canvas/Nothing"},
+        {"load-file bad_scene.json\nframes 1\n", 2, "unknown component type \"NoSuchComponent\""},
+        {"load-file menu.json\nload-file bad_scene.json\n", 2, "the rest of the script is skipped"},
+        // Reloading by the same file keeps one build entry.
+        {"load-file menu.json\nframes 1\nload-file menu.json\nexpect scene FixtureMenu\nexpect field /Canvas/Label UiText.text idle\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SimConfig cfg;
+        cfg.buildList = simtest::probeBuildList();
+        cfg.sceneDirs = {kFixtures};
+        SimRun r = sim(c.script, cfg);
+        EXPECT_EQ(r.rc, c.rc) << c.script << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.script << "\nstderr: " << r.err;
+    }
+}
+
+TEST(SimRunnerFixtures, FileSceneDumpsAreIdentical) {
+    rk::test::TempDir dir;
+    const std::string script = "load-file menu.json\npress /Canvas/Start\nframes 3\ndump " + dir.file("a.json") +
+                               "\n";
+    SimConfig cfg;
+    cfg.sceneDirs = {kFixtures};
+    cfg.buildList = simtest::probeBuildList();
+    ASSERT_EQ(sim(script, cfg).rc, 0);
+    const std::string first = rk::test::readFile(dir.file("a.json"));
+    ASSERT_EQ(sim(script, cfg).rc, 0);
+    EXPECT_EQ(rk::test::readFile(dir.file("a.json")), first);
+    auto d = nlohmann::ordered_json::parse(first);
+    EXPECT_EQ(d["scene"], "FixtureMenu");
+    const auto& crate = d["objects"][1]["children"][1];
+    EXPECT_EQ(crate["tag"], "cargo");
+    EXPECT_NEAR(crate["position"][0].get<double>(), 14, 1e-4);
+    EXPECT_EQ(d["objects"][0]["children"][2]["components"][1]["fields"]["text"], "started");
 }
 
 }  // namespace
