@@ -209,6 +209,15 @@ TEST(SimRunner, PrefsFileSurvivesTheRunAndStartsTheNext) {
     EXPECT_EQ(r.rc, 0) << r.err;
     // Without --prefs every run starts empty.
     EXPECT_EQ(sim("expect no-pref level_completed\n").rc, 0);
+
+    // A damaged store is reported once and the run goes on with an empty one.
+    rk::test::writeFile(cfg.prefsPath, std::string(4096, 'x'));
+    r = sim("expect no-pref level_completed\npref set a 1\n", cfg);
+    EXPECT_EQ(r.rc, 0) << r.err;
+    const size_t first = r.err.find(cfg.prefsPath + ": ");
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(cfg.prefsPath + ": ", first + 1), std::string::npos) << r.err;
+    EXPECT_EQ(sim("expect pref a 1\n", cfg).rc, 0);
 }
 
 TEST(SimRunner, StepsAndWaitFailAtTimeScaleZero) {
