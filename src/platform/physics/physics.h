@@ -204,7 +204,9 @@ public:
     float damper = 4500;             // N·s/m
     float targetPosition = 0.5f;     // fraction of travel compressed at rest
     float forceAppPointDistance = 0; // tyre forces act this far above the contact
-    FrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
+    // The forward extremum value is high so that the rolling grip builds up
+    // within a few per cent of slip whatever extremum slip a vehicle sets.
+    FrictionCurve forwardFriction{0.4f, 6.0f, 0.8f, 0.5f, 1.0f};
     FrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
     float gripLimit = 1.5f;          // saturation of the force factors
     float motorTorque = 0;           // N·m, positive drives forward

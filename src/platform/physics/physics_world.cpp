@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/core/engine.h"
 #include "platform/physics/physics_internal.h"
 
@@ -741,7 +743,9 @@ void PhysicsWorld::dispatch() {
 namespace {
 struct SolidRayCallback : btCollisionWorld::ClosestRayResultCallback {
     int childIndex = -1;
-    SolidRayCallback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+    SolidRayCallback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const ObjectRec* r = recOf(o);

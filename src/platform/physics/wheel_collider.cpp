@@ -15,6 +15,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/core/engine.h"
 #include "platform/physics/physics_internal.h"
 
@@ -92,7 +94,10 @@ namespace {
 struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
     const RigidBody::Impl* own;
     int childIndex = -1;
-    GroundRay(const btVector3& a, const btVector3& b, const RigidBody::Impl* o) : ClosestRayResultCallback(a, b), own(o) {}
+    GroundRay(const btVector3& a, const btVector3& b, const RigidBody::Impl* o) : ClosestRayResultCallback(a, b), own(o) {
+        // The exact convex cast: the default one is off by up to a margin.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* r = static_cast<const ObjectRec*>(o->getUserPointer());
