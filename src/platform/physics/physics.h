@@ -243,6 +243,10 @@ private:
     float lastCompression_ = 0;
     float travel_ = 0;  // wheel centre below the mount at the last step
     bool grounded_ = false;
+    // Where a stopped tyre stands: drift from it is pulled back, so a
+    // parked vehicle does not creep.
+    Vec3 anchor_;
+    bool anchored_ = false;
     WheelHit hit_;
 };
 

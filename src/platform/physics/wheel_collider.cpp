@@ -123,6 +123,7 @@ struct Row {
     float boundF = 0, boundS = 0, factorF = 0, factorS = 0;
     float lamN = 0, lamF = 0, lamS = 0, lamB = 0;
     float slipF = 0, slipS = 0;
+    float targetF = 0, targetS = 0;  // velocities the rows aim for (drift correction)
 };
 }  // namespace
 
@@ -270,6 +271,26 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody* body, WheelCollider* const
         const float hold = std::clamp((1.0f - planar.length()) / 0.5f, 0.0f, 1.0f) * grip;
         r.factorF = std::max(r.factorF, hold);
         r.factorS = std::max(r.factorS, hold);
+        // A stopped, undriven tyre on fixed ground keeps its place: the rows
+        // aim back at the anchor (along the rolling direction only while
+        // braked), so small solver residues do not add up to a creep.
+        // (Measured on the velocity before this step's gravity, which alone
+        // adds several cm/s on a slope.)
+        const btVector3 now = rb->getLinearVelocity() + rb->getAngularVelocity().cross(r.arm);
+        const btVector3 nowPlanar = now - r.normal * now.dot(r.normal);
+        const bool still = nowPlanar.length() < 0.05f && motor == 0 && !r.ground;
+        if (!still) {
+            w->anchored_ = false;
+        } else {
+            Vec3 p = fromBt(r.point);
+            if (!w->anchored_ || (p - w->anchor_).length() > 0.1f) {
+                w->anchor_ = p;
+                w->anchored_ = true;
+            }
+            const btVector3 err = r.point - toBt(w->anchor_);
+            r.targetS = -0.2f * err.dot(r.side) / dt;
+            if (w->brakeTorque > 0) r.targetF = -0.2f * err.dot(r.fwd) / dt;
+        }
     }
     // Springs act first; the rows then share out the rest.
     for (auto& r : rows)
@@ -292,12 +313,12 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody* body, WheelCollider* const
                 r.boundF = r.factorF * load;
                 {
                     const float vs = (velAt(r.arm) - vg).dot(r.side);
-                    const float nl = std::clamp(r.lamS - vs * r.massS, -r.boundS, r.boundS);
+                    const float nl = std::clamp(r.lamS + (r.targetS - vs) * r.massS, -r.boundS, r.boundS);
                     apply(r.side * (nl - r.lamS), r.arm);
                     r.lamS = nl;
                 }
                 if (r.massF > 0) {
-                    const float u = (velAt(r.arm) - vg).dot(r.fwd) - r.omega * r.radius;
+                    const float u = (velAt(r.arm) - vg).dot(r.fwd) - r.omega * r.radius - r.targetF;
                     const float k = 1.0f / r.massF + r.radius * r.radius / r.inertia;
                     const float nl = std::clamp(r.lamF - u / k, -r.boundF, r.boundF);
                     const float d = nl - r.lamF;
@@ -330,6 +351,7 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody* body, WheelCollider* const
             w->hit_.sidewaysSlip = r.slipS;
         } else {
             r.omega *= std::exp(-0.1f * dt);  // bearing drag of a free wheel
+            w->anchored_ = false;
         }
         finishSpin(r);
     }
