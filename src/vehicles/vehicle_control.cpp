@@ -286,7 +286,7 @@ void VehicleControl::onPhysicsStep() {
     if (audioSource) {
         const float span = cs.shiftUpRPM - cs.idleRPM;
         if (span != 0) audioSource->pitch = rk::clamp((motorRPM - cs.idleRPM) / span * 0.5f + 0.6f, 0.0f, 10.0f);
-        audioSource->volume = rk::moveTowards(audioSource->volume, std::fabs(accel) + 0.5f, 0.01f);
+        audioSource->setVolume(rk::moveTowards(audioSource->volume, std::fabs(accel) + 0.5f, 0.01f));
     }
 }
 
@@ -327,16 +327,16 @@ void VehicleControl::wheelGround(int i, WheelComponent& w, float dt) {
             if (grounded && speed > 5 && !brake) {
                 if (particles) particles->emissionEnabled = true;
                 if (sound) {
-                    sound->volume = 0.5f;
+                    sound->setVolume(0.5f);
                     if (!sound->isPlaying()) sound->play();
                 }
             } else if ((!brake && std::fabs(hit.sidewaysSlip) <= 0.6f) || speed <= 1) {
                 if (particles) particles->emissionEnabled = false;
-                if (sound) sound->volume = rk::lerp(sound->volume, 0, dt * 10);
+                if (sound) sound->setVolume(rk::lerp(sound->volume, 0, dt * 10));
             } else if (accel < 0 || backWheel) {
                 if (sound) {
                     if (!sound->isPlaying()) sound->play();
-                    sound->volume = rk::clamp(speed / 60, 0.0f, 1.0f);
+                    sound->setVolume(rk::clamp(speed / 60, 0.0f, 1.0f));
                 }
                 if (particles) particles->emissionEnabled = true;
             }
