@@ -421,6 +421,24 @@ static void addColliderObject(PhysicsWorld& w, Collider::Impl* c) {
 
 void PhysicsWorld::prepare() {
     Bt& b = *bt_;
+    // Re-parenting (which can hand a collider to another body) and trigger
+    // flags written at run time change the structure too.
+    if (!b.structureDirty) {
+        for (auto* body : b.bodies) {
+            if (!body->inWorld) continue;
+            const GameObject& bo = body->object();
+            for (auto* s : body->solids)
+                if (s->comp->isTrigger ||
+                    (chainVersion(s->comp->gameObject(), &bo) != s->poseVersion && findOwner(s) != body))
+                    b.structureDirty = true;
+        }
+        for (auto* c : b.colliders) {
+            if (!c->inWorld || !c->object) continue;
+            if (c->comp->isTrigger != (c->rec.kind == ObjectRec::Kind::Trigger) ||
+                (chainVersion(c->comp->gameObject()) != c->poseVersion && findOwner(c) != c->owner))
+                b.structureDirty = true;
+        }
+    }
     if (b.structureDirty) {
         b.structureDirty = false;
         std::unordered_map<RigidBody::Impl*, std::vector<Collider::Impl*>> solids, triggers;
@@ -699,6 +717,8 @@ void PhysicsWorld::step(float dt) {
     static const std::vector<ContactPoint> kNoPoints;
     for (auto& [key, e] : cur) {
         auto prev = b.pairs.find(key);
+        // A pair whose kind changed (a trigger flag written) starts afresh.
+        if (prev != b.pairs.end() && prev->second.trigger != e.trigger) prev = b.pairs.end();
         if (e.trigger) {
             if (prev != b.pairs.end()) continue;
             emit(e.a, e.b, PhysicsEvent::TriggerEnter, e.relativeSpeed, kNoPoints, false);
@@ -710,7 +730,9 @@ void PhysicsWorld::step(float dt) {
         }
     }
     for (auto& [key, p] : b.pairs) {
-        if (!p.trigger || cur.count(key)) continue;
+        if (!p.trigger) continue;
+        auto now = cur.find(key);
+        if (now != cur.end() && now->second.trigger) continue;
         emit(p.a, p.b, PhysicsEvent::TriggerLeave, 0, kNoPoints, false);
         emit(p.b, p.a, PhysicsEvent::TriggerLeave, 0, kNoPoints, false);
     }

@@ -214,3 +214,47 @@ TEST(PhysicsLayers, LayersThatDoNotTouchPassThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhysicsStructure, ReparentingHandsAColliderToAnotherBody) {
+    PhysicsScene w(
+        [](rk::Scene& s) {
+            auto* a = s.createObject("A");
+            a->addComponent<rk::RigidBody>()->mass = 10;
+            rktest::box(s, "Arm", {0, 0, 0}, {1, 1, 1}, 0, a);
+            rktest::box(s, "B", {10, 0, 0}, {1, 1, 1}, 10);
+        },
+        {0, 0, 0});
+    auto* arm = w.find("/A/Arm");
+    auto* a = w.get<rk::RigidBody>("/A");
+    auto* b = w.find("/B");
+    w.steps(1);
+    a->setVelocity({0, 1, 0});
+    b->getComponent<rk::RigidBody>()->setVelocity({0, 0, 2});
+    arm->setParent(b);
+    EXPECT_EQ(arm->getComponent<rk::BoxCollider>()->attachedBody(), b->getComponent<rk::RigidBody>());
+    w.steps(10);
+    EXPECT_NEAR(arm->position().z, 0.4f, 1e-3f) << "rides with B now";
+    EXPECT_NEAR(arm->position().x, 0, 1e-3f);
+    EXPECT_NEAR(a->velocity().y, 1, 1e-5f) << "A keeps its velocity";
+    rk::RaycastHit hit;
+    ASSERT_TRUE(rk::lineCast({0, 5, 0.4f}, {0, -5, 0.4f}, &hit));
+    EXPECT_EQ(hit.collider->gameObject(), arm);
+}
+
+TEST(PhysicsStructure, ATriggerFlagWrittenAtRunTimeTakesEffect) {
+    contacts().clear();
+    PhysicsScene w([](rk::Scene& s) {
+        logContacts(rktest::box(s, "Floor", {0, -0.5f, 0}, {10, 1, 10}, 0), "floor");
+        rktest::box(s, "Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    });
+    w.steps(20);
+    EXPECT_NEAR(w.find("/Crate")->position().y, 0.5f, 0.02f);
+    w.get<rk::BoxCollider>("/Floor")->isTrigger = true;
+    w.steps(20);
+    EXPECT_LT(w.find("/Crate")->position().y, 0);
+    EXPECT_EQ(contactLines(), (Lines{"floor hit Crate", "floor enter Crate"}));
+}
+
+}  // namespace
