@@ -23,28 +23,37 @@ static void BM_TruckOnTestTrack(benchmark::State& state) {
     }
     rk::GameObject* truck = engine.scene()->findPath("/Truck");
     auto* controls = engine.scene()->findPath("/Controls")->getComponent<TruckControls>();
+    // Round the hill on its flank (the hill's top is at (0, 12, 120)),
+    // brought back to the start should it wander off.
+    const rk::Vec3 start{36, 7, 120};
+    const rk::Quat heading = rk::Quat::euler(0, 180, 0);
+    truck->setPosition(start);
+    truck->setRotation(heading);
     engine.runPhysicsSteps(10);
-    // Full throttle on a wide circle that crosses the hill's foot; brought
-    // back to the start should it wander off the track.
-    controls->CarAccelForward(1);
-    controls->CarSteer(0.35f);
+    controls->CarAccelForward(0.5f);
+    controls->CarSteer(1);
+    float height = 0;
     int64_t steps = 0;
+    int resets = 0;
     for (auto _ : state) {
         engine.runPhysicsSteps(1);
         ++steps;
-        if ((steps & 1023) == 0) {
+        if ((steps & 63) == 0) {
             rk::Vec3 p = truck->position();
-            if (p.x * p.x + p.z * p.z > 150.0f * 150.0f || p.y < -5) {
+            height += p.y;
+            if (p.x * p.x + (p.z - 120) * (p.z - 120) > 90.0f * 90.0f || p.y < -2 || truck->up().y < 0.5f) {
                 state.PauseTiming();
-                truck->setPosition({0, 1, 0});
-                truck->setRotation(rk::Quat::identity());
+                ++resets;
+                truck->setPosition(start);
+                truck->setRotation(heading);
                 truck->getComponent<rk::RigidBody>()->setVelocity({});
                 state.ResumeTiming();
             }
         }
     }
     state.counters["steps/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
-    state.counters["speed"] = truck->getComponent<VehicleControl>()->speed;
+    state.counters["resets"] = double(resets);
+    state.counters["mean height"] = height / double(steps / 64 + 1);
 }
 BENCHMARK(BM_TruckOnTestTrack)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
