@@ -42,16 +42,13 @@ glm::mat4 localMatrix(const GameObject& o) {
 }
 
 Vec2 textureTiling(const std::string& texture, MeshKind mesh, Vec3 s) {
+    if (texture.empty() || (mesh != MeshKind::Plane && mesh != MeshKind::Box)) return {1, 1};
     const float sx = std::fabs(s.x), sz = std::fabs(s.z);
-    if (texture == "road" && (mesh == MeshKind::Plane || mesh == MeshKind::Box))
-        return {1, sx > 1e-4f ? std::max(1.0f, std::round(sz / sx)) : 1.0f};
-    if (texture == "grass" || texture == "gravel" || texture == "rock") {
-        if (mesh == MeshKind::Plane || mesh == MeshKind::Box) {
-            const float tile = 4.0f;
-            return {std::max(1.0f, std::round(sx / tile)), std::max(1.0f, std::round(sz / tile))};
-        }
-    }
-    return {1, 1};
+    if (texture == "road") return {1, sx > 1e-4f ? std::max(1.0f, std::round(sz / sx)) : 1.0f};
+    // Slabs and ground planes repeat their texture every few metres instead
+    // of stretching one tile over the whole surface.
+    const float tile = 4.0f;
+    return {std::max(1.0f, std::round(sx / tile)), std::max(1.0f, std::round(sz / tile))};
 }
 
 namespace {

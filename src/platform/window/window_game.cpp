@@ -85,13 +85,13 @@ int runWindowGame(const WindowOptions& options) {
     auto host = GlHost::open(cfg, error);
     if (!host) {
         msg << "rockyard: " << error << "\n";
-        return 2;
+        return kNoWindow;
     }
     if (options.fullscreen) SDL_SetWindowFullscreen(host->window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     gl::FramePainter* painter = framePainter(*host, error);
     if (!painter) {
         msg << "rockyard: the renderer could not start: " << error << "\n";
-        return 2;
+        return kNoWindow;
     }
 
     Engine::resetStatics();

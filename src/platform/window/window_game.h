@@ -45,8 +45,12 @@ struct WindowOptions {
 // SDL_VIDEODRIVER naming a driver (offscreen draws without a display).
 bool windowAvailable(std::string& why);
 
-// Runs the game until it ends. 0 on a normal end; 2 when the window, the
-// GL context or the first scene cannot be had.
+// Returned when no window or GL context could be had; nothing ran, so the
+// caller may fall back to a headless run.
+inline constexpr int kNoWindow = 3;
+
+// Runs the game until it ends. 0 on a normal end; kNoWindow when the window
+// or its GL context cannot be had; 2 when the scenes cannot be loaded.
 int runWindowGame(const WindowOptions& options);
 
 }  // namespace rk
