@@ -69,6 +69,9 @@ struct TypeInfo {
     uint32_t mask = 0;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    // Problems a configured instance has that the scene checker reports
+    // (a list shorter than the component indexes, say).
+    std::function<std::vector<std::string>(const Component*)> validate;
     const FieldInfo* field(const std::string& n) const;
     const OpInfo* op(const std::string& n) const;
 };
@@ -336,6 +339,11 @@ public:
             return i >= 0 && i < int(names.size()) ? json(names[i]) : json(i);
         };
         info_.fields.push_back(std::move(fi));
+        return *this;
+    }
+
+    TypeBuilder& validate(std::function<std::vector<std::string>(const Component*)> fn) {
+        info_.validate = std::move(fn);
         return *this;
     }
 
