@@ -12,8 +12,11 @@ void FollowTargetCamera::onPhysicsStep() {
     rk::Vec3 heading = Target->rotation() * rk::Vec3::forward();
     heading.y = 0.0f;
     const float len = heading.length();
-    // A target facing straight up or down has no level heading.
-    heading = len > 0.0f ? heading / len : rk::Vec3::forward();
+    // A target facing straight up or down has no level heading. In floats
+    // its level part is rounding noise rather than exactly 0, and normalising
+    // that noise would swing the camera to an arbitrary heading.
+    constexpr float kNoHeading = 1e-5f;
+    heading = len > kNoHeading ? heading / len : rk::Vec3::forward();
 
     self.setPosition(rk::lerp(self.position(), Target->position(), PositionFolowForce * dt));
     self.setRotation(rk::slerp(self.rotation(), rk::lookRotation(heading, rk::Vec3::up()), RotationFolowForce * dt));
