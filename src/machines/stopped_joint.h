@@ -5,9 +5,30 @@
 // joint stays in the arc between the bands where it started.
 #pragma once
 
+#include <cmath>
+
 #include "platform/core/object.h"
 
 namespace rk_game {
+
+// The X component of Quat::eulerAngles() alone, by the same formula, so that
+// a joint pays for one arc tangent a frame instead of three. A test holds it
+// equal to the full reading.
+inline float pitchReading(rk::Quat q) {
+    constexpr double kToDeg = 180.0 / 3.14159265358979323846;
+    constexpr float kPoleTolerance = 2.5e-7f;  // as the math library's reading
+    const double p = double(q.w) + q.x, pd = double(q.y) - q.z;
+    const double m = double(q.w) - q.x, ms = double(q.y) + q.z;
+    const double A = p * p + pd * pd;
+    const double B = m * m + ms * ms;
+    const double pole = double(kPoleTolerance) * kPoleTolerance * (A + B) * 0.5;
+    double ex;
+    if (B <= pole && A > 0) ex = 90.0;
+    else if (A <= pole && B > 0) ex = -90.0;
+    else ex = std::atan2((A - B) * 0.5, std::sqrt(A) * std::sqrt(B)) * kToDeg;
+    // ex lies in [-90, 90], where the reading's fmod by 360 changes nothing.
+    return rk::normalizeAngle(static_cast<float>(ex < 0 ? ex + 360.0 : ex));
+}
 
 struct StopBand {
     float low, high;  // both exclusive
@@ -25,8 +46,12 @@ inline void stepStoppedJoint(rk::GameObject& part, float value, StopBand first, 
     // turned into angles when a band refuses the step.
     const rk::Quat before = part.localRotation();
     part.rotate(rk::Vec3::right(), -value / 2.0f);
-    if (first.holds(part.localEulerAngles().x)) part.setLocalEulerAngles(before.eulerAngles());
-    if (second.holds(part.localEulerAngles().x)) part.setLocalEulerAngles(before.eulerAngles());
+    float reading = pitchReading(part.localRotation());
+    if (first.holds(reading)) {
+        part.setLocalEulerAngles(before.eulerAngles());
+        reading = pitchReading(part.localRotation());  // read afresh after the write-back
+    }
+    if (second.holds(reading)) part.setLocalEulerAngles(before.eulerAngles());
 }
 
 }  // namespace rk_game

@@ -9,6 +9,7 @@
 #include "machines/excavator_arms.h"
 #include "machines/roller_rotate_script.h"
 #include "machines/rotate_top_fan.h"
+#include "machines/stopped_joint.h"
 #include "platform/core/recorder.h"
 
 using rktest::World;
@@ -227,6 +228,25 @@ TEST(DrillActivate, EnaThenDisLeavesTheDrillOffArrangement) {
         EXPECT_FALSE(o[0]->activeSelf() || o[1]->activeSelf());
         EXPECT_TRUE(o[2]->activeSelf() && o[3]->activeSelf());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StoppedJoints, PitchReadingMatchesTheFullEulerReading) {
+    std::vector<rk::Quat> qs = {rk::Quat::identity(), rk::Quat::euler(90, 0, 0), rk::Quat::euler(-90, 30, 0),
+                                rk::Quat::euler(272, 0, 0), rk::Quat::euler(269.0001f, 10, 5), rk::Quat::euler(0.0001f, 0, 0),
+                                rk::Quat::euler(-0.00001f, 0, 0), rk::Quat::euler(100, 0, 0), rk::Quat{0, 0, 0, -1},
+                                rk::Quat{-0.7071068f, 0, 0, 0.7071068f}};
+    // And a deterministic spread of arbitrary rotations, unnormalised too.
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1 << 24) * 2.0f - 1.0f;
+    };
+    for (int i = 0; i < 5000; ++i) qs.push_back(rk::Quat{next(), next(), next(), next()});
+    for (const rk::Quat& q : qs) EXPECT_EQ(rk_game::pitchReading(q), q.eulerAngles().x);
 }
 
 }  // namespace
