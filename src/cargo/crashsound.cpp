@@ -22,4 +22,12 @@ void crashsound::onTriggerEnter(const rk::ContactOther&) {
     source->playDelayed(kOneSecond);
 }
 
-RK_COMPONENT(crashsound) { t.field("e", &crashsound::e); }
+RK_COMPONENT(crashsound) {
+    t.field("e", &crashsound::e);
+    t.validate([](const rk::Component* c) {
+        std::vector<std::string> problems;
+        if (!c->gameObject() || !c->gameObject()->getComponent<rk::AudioSource>())
+            problems.push_back("needs an audio source on its object for the crash sound");
+        return problems;
+    });
+}

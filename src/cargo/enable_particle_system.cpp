@@ -1,5 +1,9 @@
 #include "cargo/enable_particle_system.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "machines/missing_ref.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
@@ -111,4 +115,16 @@ RK_COMPONENT(enable_particle_system) {
     t.field("enable_mis1", &enable_particle_system::enable_mis1);
     t.field("disable_mis1", &enable_particle_system::disable_mis1);
     t.field("tdriller", &enable_particle_system::tdriller);
+    t.validate([](const rk::Component* c) {
+        const auto& d = *static_cast<const enable_particle_system*>(c);
+        std::vector<std::string> problems;
+        if (!d.gameObject() || !d.gameObject()->child(0)) problems.push_back("its first child, the dust effect, is missing");
+        if (d.tdriller) return problems;
+        const std::pair<const char*, rk::GameObject*> rocks[] = {
+            {"Enable_Rock", d.Enable_Rock},   {"dis_Rock", d.dis_Rock},   {"Enable_Rock1", d.Enable_Rock1},
+            {"dis_Rock1", d.dis_Rock1},       {"Enable_Rock2", d.Enable_Rock2}, {"dis_Rock2", d.dis_Rock2}};
+        for (const auto& [name, ref] : rocks)
+            if (!ref) problems.push_back(std::string(name) + ": a drilling instance (tdriller false) needs it");
+        return problems;
+    });
 }

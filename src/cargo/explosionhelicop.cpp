@@ -54,4 +54,10 @@ RK_COMPONENT(explosionhelicop) {
     t.field("obj1", &explosionhelicop::obj1).required();
     t.field("obj2", &explosionhelicop::obj2).required();
     t.field("obj3", &explosionhelicop::obj3).required();
+    t.validate([](const rk::Component* c) {
+        std::vector<std::string> problems;
+        if (!c->gameObject() || !c->gameObject()->getComponent<HelicopterController>())
+            problems.push_back("needs a HelicopterController on its object");
+        return problems;
+    });
 }

@@ -147,4 +147,17 @@ RK_COMPONENT(HelicopterController) {
     t.field("turnTiltForcePercent", &HelicopterController::turnTiltForcePercent);
     t.field("turnForcePercent", &HelicopterController::turnForcePercent);
     t.op("Restart", &HelicopterController::Restart);
+    t.validate([](const rk::Component* c) {
+        std::vector<std::string> problems;
+        const rk::GameObject* o = c->gameObject();
+        if (!o) return problems;
+        if (!o->getComponent<rk::RigidBody>()) problems.push_back("needs a RigidBody on its object to park and release");
+        const rk::GameObject* cabin = o->child(0);
+        for (int i = 0; i < 2; ++i) {
+            const rk::GameObject* part = cabin ? cabin->child(i) : nullptr;
+            if (!part || !part->getComponent<RotateTopFan>())
+                problems.push_back("child " + std::to_string(i) + " of its child 0 has no RotateTopFan to start at lift-off");
+        }
+        return problems;
+    });
 }

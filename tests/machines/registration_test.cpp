@@ -37,3 +37,32 @@ TEST(MachinesRegistration, FieldsDefaultsAndOperations) {
 }
 
 }  // namespace
+
+#include "machines/helicopter_controller.h"
+#include "machines/rotate_top_fan.h"
+#include "platform/core/recorder.h"
+#include "platform/physics/physics.h"
+
+namespace {
+
+TEST(MachinesRegistration, HelicopterValidatorNamesItsMissingBodyAndFans) {
+    HelicopterController *bare = nullptr, *full = nullptr;
+    rktest::World w([&](rk::Scene& s) {
+        bare = s.createObject("Bare")->addComponent<HelicopterController>();
+        auto* h = s.createObject("Heli");
+        h->addComponent<rk::RigidBody>();
+        full = h->addComponent<HelicopterController>();
+        auto* cabin = s.createObject("Cabin", h);
+        s.createObject("FanA", cabin)->addComponent<RotateTopFan>();
+        s.createObject("FanB", cabin)->addComponent<RotateTopFan>();
+    });
+    const rk::TypeInfo* t = rk::Registry::instance().find("HelicopterController");
+    ASSERT_TRUE(t && t->validate);
+    EXPECT_EQ(t->validate(bare), (std::vector<std::string>{
+                                     "needs a RigidBody on its object to park and release",
+                                     "child 0 of its child 0 has no RotateTopFan to start at lift-off",
+                                     "child 1 of its child 0 has no RotateTopFan to start at lift-off"}));
+    EXPECT_TRUE(t->validate(full).empty());
+}
+
+}  // namespace
