@@ -32,7 +32,7 @@ struct FileWorld {
 
 TEST(MachineScenes, FixturesCheckClean) {
     rk::SceneFiles files{rk::ScenePaths::roots(kGame)};
-    for (const char* f : {"crane_yard", "dig_site", "orbit_rig", "intro"}) {
+    for (const char* f : {"crane_yard", "dig_site", "orbit_rig", "intro", "helipad"}) {
         rk::Engine e;
         EXPECT_EQ(files.check(e, (kGame / "scenes" / (std::string(f) + ".json")).string()), std::vector<std::string>{})
             << f;

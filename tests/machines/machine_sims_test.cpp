@@ -11,7 +11,7 @@ namespace {
 const std::filesystem::path kDir = std::filesystem::path(RK_TEST_FIXTURES) / "machines";
 
 TEST(MachineSims, FixtureScriptsPass) {
-    for (const char* script : {"crane", "dig", "orbit", "intro"}) {
+    for (const char* script : {"crane", "dig", "orbit", "intro", "helipad"}) {
         SCOPED_TRACE(script);
         rk::app::SimConfig cfg;
         cfg.sceneDirs = {kDir.string()};
