@@ -4,6 +4,7 @@
 #include "cameras/mouse_orbit_improved.h"
 #include "cameras/mouseorbitnew.h"
 #include "platform/core/recorder.h"
+#include "platform/physics/physics.h"
 
 using rktest::World;
 
@@ -316,6 +317,18 @@ TEST(MouseOrbitNew, StaysPutWithoutAnActiveTarget) {
         EXPECT_EQ(o.camera->position(), pos);
         EXPECT_NEAR(o.cam->yaw(), 90, 1e-3f);
     }
+}
+
+TEST(MouseOrbitNew, FreezesTheRotationOfItsOwnBody) {
+    rk::RigidBody* body = nullptr;
+    World w([&](rk::Scene& s) {
+        auto* cam = s.createObject("Camera");
+        body = cam->addComponent<rk::RigidBody>();
+        cam->addComponent<mouseorbitnew>();
+    });
+    EXPECT_FALSE(body->freezeRotation);
+    w.engine.runFrame(0.02);
+    EXPECT_TRUE(body->freezeRotation);
 }
 
 }  // namespace
