@@ -3,6 +3,7 @@
 // far durable and atomic. Two backends: SQLite on disk and memory for tests.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,8 +31,14 @@ public:
     void deleteAll();
 
     // Commits every write so far durably and atomically before returning.
+    // A backend that cannot commit keeps the writes pending (visible, and
+    // retried by the next flush), sets flushError() and tells problemSink.
     void flush();
+    // Counts every flush() call, successful or not, across restarts.
     int flushCount() const { return flushCount_; }
+    // Empty after a flush that committed; otherwise one line saying why not.
+    const std::string& flushError() const { return flushError_; }
+    std::function<void(const std::string&)> problemSink;
 
     // Everything currently visible, sorted by key (for the dump).
     const std::map<std::string, PrefValue>& values() const { return values_; }
@@ -44,12 +51,14 @@ protected:
     std::map<std::string, bool> dirty_;  // key -> still present (false: deleted)
     bool clearedAll_ = false;
     int flushCount_ = 0;
+    std::string flushError_;  // set by commit() when it could not commit
 };
 
 // Keeps everything in memory; restart() simulates a new run of the app.
 class MemoryPrefStore final : public PrefStore {
 public:
     // keepUnflushed=false: only values committed by flush() survive.
+    // keepUnflushed=true: as if the app flushed at quit; everything survives.
     void restart(bool keepUnflushed);
 protected:
     void commit(const std::map<std::string, PrefValue>& values,
@@ -61,16 +70,26 @@ private:
 // SQLite file store. open() never throws: a file that is corrupt or not a
 // store is reported once through `problem`, moved aside to PATH.corrupt-N,
 // and the store starts empty.
+//
+// open() always returns a store. `problem` (when given) is set to the one
+// message about the file, or cleared when there is none. When the file cannot
+// be used at all (unreadable, locked, could not be moved aside) the store
+// works in memory for this run and every flush reports why it did not commit.
 class SqlitePrefStore final : public PrefStore {
 public:
     static std::unique_ptr<SqlitePrefStore> open(const std::string& path, std::string* problem);
     ~SqlitePrefStore() override;
     const std::string& path() const { return path_; }
+    // False when the store runs in memory only (see open()).
+    bool persistent() const { return db_ != nullptr; }
 protected:
     void commit(const std::map<std::string, PrefValue>& values,
                 const std::map<std::string, bool>& dirtyKeys) override;
 private:
     SqlitePrefStore() = default;
+    enum class Load { Ok, NotAStore, Unavailable };
+    Load connect(std::string* why);
+    void disconnect();
     struct Db;
     std::unique_ptr<Db> db_;
     std::string path_;

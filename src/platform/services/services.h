@@ -32,6 +32,7 @@ public:
     // A window backend hooks these to draw placeholders.
     std::function<void(const AdRequest&)> onRequest;
 private:
+    void record(AdRequest::Kind kind, int placement);
     std::vector<AdRequest> requests_;
     bool bannerShown_ = false;
     int bannerPlacement_ = 0;
@@ -55,14 +56,19 @@ public:
     virtual ~UrlService() = default;
     // Only http:// and https:// URLs are opened, through an argument vector
     // (xdg-open URL), never a shell. Others are refused with a log line.
-    // Returns whether the URL was accepted.
+    // Returns whether the URL was accepted. The scheme is matched without
+    // regard to case; a URL with no host, a space or a control character is
+    // refused. Log lines go to logSink, or to stderr when it is unset.
     bool open(const std::string& url);
     const std::vector<std::string>& opened() const { return opened_; }
     // When false (headless, tests), accepted URLs are only recorded.
     bool launchBrowser = false;
     std::function<void(const std::string&)> logSink;
 private:
+    void launch(const std::string& url);
+    void reapLaunchers();
     std::vector<std::string> opened_;
+    std::vector<int> launchers_;  // xdg-open processes not yet collected
 };
 
 class DebugLog {
