@@ -58,6 +58,19 @@ void BM_PlainVirtualLoop10k(benchmark::State& st) {
 }
 BENCHMARK(BM_PlainVirtualLoop10k);
 
+// The baseline the dispatch goal is measured against: a plain loop calling
+// the same virtual function on the same 10,000 heap-allocated components.
+void BM_PlainLoopSameComponents10k(benchmark::State& st) {
+    auto e = engineWith(10000, 10);
+    std::vector<rk::Component*> comps;
+    for (auto& o : e->scene()->objects())
+        for (auto& c : o->components()) comps.push_back(c.get());
+    for (auto _ : st)
+        for (auto* c : comps) c->onFrame();
+    st.SetItemsProcessed(st.iterations() * 10000);
+}
+BENCHMARK(BM_PlainLoopSameComponents10k);
+
 void BM_FindWithTag(benchmark::State& st) {
     auto e = engineWith(int(st.range(0)), 10);
     for (auto _ : st) benchmark::DoNotOptimize(e->scene()->findWithTag("car"));

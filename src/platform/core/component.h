@@ -71,18 +71,19 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class Scene;
+    // What a pass reads for every component comes first, next to the
+    // vtable pointer, so the check and the call share one cache line.
+    uint64_t snapSeq_ = 0;        // pass in which workingAtSnap_ was taken
+    bool workingAtSnap_ = false;  // working when that pass began
+    bool working_ = false;
+    bool started_ = false;
+    bool enabled_ = true;
+    bool loaded_ = false;
+    bool removed_ = false;
+    uint32_t mask_ = 0;
     GameObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    uint32_t mask_ = 0;
     uint64_t order_ = 0;
-    bool enabled_ = true;
-    bool working_ = false;
-    bool loaded_ = false;
-    bool started_ = false;
-    bool removed_ = false;
-    // Snapshot bookkeeping for passes (see Engine::runPass).
-    uint64_t snapSeq_ = 0;
-    bool workingAtSnap_ = false;
 };
 
 // Which moments a type implements, from the types of its member pointers:

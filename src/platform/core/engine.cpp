@@ -212,43 +212,38 @@ void Engine::startSweep() {
     }
 }
 
-void Engine::callMoment(Component* c, Pass p) {
-    switch (p) {
-        case Pass::Frame: c->onFrame(); break;
-        case Pass::PhysicsStep: c->onPhysicsStep(); break;
-        case Pass::AfterFrame: c->onAfterFrame(); break;
-        case Pass::Overlay: c->onOverlay(overlay_); break;
-        default: break;
+template <class Call>
+void Engine::sweepList(Pass p, Call&& call) {
+    ++passSeq_;
+    const uint64_t seq = passSeq_;
+    auto& list = scene_->passList(p);
+    const size_t n = list.size();  // later additions join the next pass
+    for (size_t i = 0; i < n; ++i) {
+        // Components live apart on the heap; fetch a few ahead.
+        if (i + 8 < n) __builtin_prefetch(list[i + 8]);
+        Component* c = list[i];
+        // In the pass's snapshot (working when it began) and still working.
+        const bool atSnap = c->snapSeq_ == seq ? c->workingAtSnap_ : c->working_;
+        if (atSnap && c->working_ && c->started_) call(c);
     }
 }
 
 void Engine::runPass(Pass p) {
     if (!scene_) return;
     startSweep();
-    ++passSeq_;
-    const uint64_t seq = passSeq_;
-    auto& list = scene_->passList(p);
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        // In the pass's snapshot (working when it began) and still working.
-        const bool atSnap = c->snapSeq_ == seq ? c->workingAtSnap_ : c->working_;
-        if (atSnap && c->working_ && c->started_) callMoment(c, p);
+    switch (p) {
+        case Pass::Frame: sweepList(p, [](Component* c) { c->onFrame(); }); break;
+        case Pass::PhysicsStep: sweepList(p, [](Component* c) { c->onPhysicsStep(); }); break;
+        case Pass::AfterFrame: sweepList(p, [](Component* c) { c->onAfterFrame(); }); break;
+        case Pass::Overlay: sweepList(p, [this](Component* c) { c->onOverlay(overlay_); }); break;
+        default: break;
     }
 }
 
 void Engine::sendFocus(bool hasFocus) {
     if (!scene_) return;
     startSweep();
-    ++passSeq_;
-    const uint64_t seq = passSeq_;
-    auto& list = scene_->passList(Pass::Focus);
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        const bool atSnap = c->snapSeq_ == seq ? c->workingAtSnap_ : c->working_;
-        if (atSnap && c->working_ && c->started_) c->onFocus(hasFocus);
-    }
+    sweepList(Pass::Focus, [hasFocus](Component* c) { c->onFocus(hasFocus); });
 }
 
 void Engine::sendPause(bool paused) {
@@ -256,15 +251,7 @@ void Engine::sendPause(bool paused) {
     if (paused) prefs_->flush();  // going to the background
     else resumedFromBackground_ = true;
     startSweep();
-    ++passSeq_;
-    const uint64_t seq = passSeq_;
-    auto& list = scene_->passList(Pass::Pause);
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        const bool atSnap = c->snapSeq_ == seq ? c->workingAtSnap_ : c->working_;
-        if (atSnap && c->working_ && c->started_) c->onPause(paused);
-    }
+    sweepList(Pass::Pause, [paused](Component* c) { c->onPause(paused); });
 }
 
 void Engine::deliverTrigger(Component* to, const ContactOther& other, bool enter) {

@@ -186,7 +186,7 @@ private:
     void runScheduler();
     void performSwitch();
     void unloadScene();
-    void callMoment(Component* c, Pass p);
+    template <class Call> void sweepList(Pass p, Call&& call);
 
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<Scene> scene_;

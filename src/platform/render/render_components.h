@@ -85,16 +85,23 @@ public:
     Color background{0.55f, 0.7f, 0.9f, 1};
     bool mirror = false;      // drawn flipped left to right (side mirrors)
 
-    // The first active, enabled camera flagged as main; null when none.
+    // The first active, enabled camera flagged as main, in load order; null
+    // when none (or no scene).
     static Camera* main();
+    // Every active, enabled camera in draw order (depth, then load order).
+    static std::vector<Camera*> drawOrder();
 };
 
 // Boolean parameters by name, and scene-defined animations keyed on them.
+// A name that is neither in `parameters` nor `drivesBool` logs one warning
+// per animator and name; its value is still kept, so it reads back.
 class Animator : public Component {
 public:
     std::vector<std::string> parameters;  // known names; others warn once
-    // A simple built-in animation: while `bool` is true the object's local
-    // position moves towards `offset` from its rest position at `speed`.
+    // A simple built-in animation: while the parameter named `drivesBool` is
+    // true the object's local position moves towards rest + `offset`, and
+    // back to rest while it is false, at `speed` units per second of scaled
+    // time. The rest position is the local position at start.
     std::string drivesBool;
     Vec3 offset;
     float speed = 1;
@@ -109,6 +116,7 @@ public:
     void onFrame() override;
 
 private:
+    void checkKnown(const std::string& name) const;
     std::map<std::string, bool> values_;
     Vec3 rest_;
 };

@@ -1,6 +1,8 @@
 #include "platform/scene/registry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/engine.h"
 
@@ -18,15 +20,44 @@ const OpInfo* TypeInfo::op(const std::string& n) const {
     return nullptr;
 }
 
+// Writes at most about `budget` characters of `v`; dump() alone would walk
+// (recursively) all of a huge or deeply nested value just to be cut.
+static void describeInto(const json& v, std::string& out, size_t budget) {
+    if (out.size() > budget) return;
+    if (v.is_array() || v.is_object()) {
+        const bool obj = v.is_object();
+        out += obj ? '{' : '[';
+        bool first = true;
+        for (auto it = v.begin(); it != v.end() && out.size() <= budget; ++it) {
+            if (!first) out += ',';
+            first = false;
+            if (obj) out += json(it.key()).dump() + ':';
+            describeInto(it.value(), out, budget);
+        }
+        out += obj ? '}' : ']';
+        return;
+    }
+    out += v.dump();
+}
+
 std::string describeJson(const json& v) {
-    std::string s = v.dump();
+    std::string s;
+    describeInto(v, s, 61);
     if (s.size() > 60) s = s.substr(0, 57) + "...";
     return s;
 }
 
+float jsonToFloat(const json& v) {
+    if (!v.is_number()) throw FieldError("expected a number, found " + describeJson(v));
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
+        throw FieldError("number out of range: " + describeJson(v));
+    return float(d);
+}
+
 static float numberAt(const json& v, size_t i, const char* what) {
     if (!v[i].is_number()) throw FieldError(std::string("expected ") + what + " of numbers, found " + describeJson(v));
-    return v[i].get<float>();
+    return jsonToFloat(v[i]);
 }
 
 void FieldCodec<Vec2>::set(Vec2& f, const json& v, FieldContext&) {
@@ -109,8 +140,15 @@ static ActionArg argFromJson(const json& v, FieldContext& ctx) {
     ActionArg a;
     if (v.is_null()) return a;
     if (v.is_boolean()) { a.kind = ActionArg::Kind::Bool; a.b = v.get<bool>(); return a; }
-    if (v.is_number_integer()) { a.kind = ActionArg::Kind::Int; a.i = v.get<int>(); a.f = float(a.i); return a; }
-    if (v.is_number()) { a.kind = ActionArg::Kind::Float; a.f = v.get<float>(); return a; }
+    if (v.is_number_integer()) {
+        int i = 0;
+        FieldCodec<int>::set(i, v, ctx);
+        a.kind = ActionArg::Kind::Int;
+        a.i = i;
+        a.f = float(i);
+        return a;
+    }
+    if (v.is_number()) { a.kind = ActionArg::Kind::Float; a.f = jsonToFloat(v); return a; }
     if (v.is_string()) { a.kind = ActionArg::Kind::Text; a.text = v.get<std::string>(); return a; }
     if (v.is_object() && v.contains("object")) {
         a.kind = ActionArg::Kind::Object;

@@ -89,14 +89,22 @@ json actionListToJson(const ActionList& a);
 
 template <class T, class = void> struct FieldCodec;
 
+// A JSON number as a float; a value no float can hold (1e39, say) is refused
+// rather than converted, which would be undefined.
+float jsonToFloat(const json& v);
+
 template <> struct FieldCodec<int> {
     static constexpr const char* kind = "int";
     static void set(int& f, const json& v, FieldContext&) {
-        if (v.is_number_integer()) {
+        if (v.is_number_unsigned()) {
+            if (v.get<unsigned long long>() > unsigned(INT32_MAX)) throw FieldError("integer out of range: " + describeJson(v));
+            f = int(v.get<unsigned long long>());
+        } else if (v.is_number_integer()) {
             auto x = v.get<long long>();
             if (x < INT32_MIN || x > INT32_MAX) throw FieldError("integer out of range: " + describeJson(v));
             f = int(x);
-        } else if (v.is_number_float() && double(int(v.get<double>())) == v.get<double>()) {
+        } else if (v.is_number_float() && v.get<double>() >= double(INT32_MIN) && v.get<double>() <= double(INT32_MAX) &&
+                   double(int(v.get<double>())) == v.get<double>()) {
             f = int(v.get<double>());
         } else {
             throw FieldError("expected an integer, found " + describeJson(v));
@@ -106,10 +114,7 @@ template <> struct FieldCodec<int> {
 };
 template <> struct FieldCodec<float> {
     static constexpr const char* kind = "float";
-    static void set(float& f, const json& v, FieldContext&) {
-        if (!v.is_number()) throw FieldError("expected a number, found " + describeJson(v));
-        f = v.get<float>();
-    }
+    static void set(float& f, const json& v, FieldContext&) { f = jsonToFloat(v); }
     static json get(const float& f) { return f; }
 };
 template <> struct FieldCodec<bool> {
@@ -257,6 +262,7 @@ json FieldCodec<U*, std::enable_if_t<std::is_base_of_v<Component, U>>>::get(U* c
 template <class T> struct IsRefType : std::false_type {};
 template <> struct IsRefType<GameObject*> : std::true_type {};
 template <> struct IsRefType<std::vector<GameObject*>> : std::true_type {};
+template <class U> struct IsRefType<std::vector<U*>> : std::is_base_of<Component, U> {};
 
 // ---- Operations -------------------------------------------------------------
 
@@ -313,33 +319,15 @@ public:
         return *this;
     }
 
-    // An int field written by name in scene files ("Mode": "Orbit").
-    TypeBuilder& enumField(const std::string& name, int T::*member, std::vector<std::string> names);
+    // An int or enum field written by name in scene files ("Mode": "Orbit");
+    // an index into `names` is accepted too.
+    TypeBuilder& enumField(const std::string& name, int T::*member, std::vector<std::string> names) {
+        return addEnumField(name, member, std::move(names));
+    }
     template <class E>
         requires std::is_enum_v<E>
     TypeBuilder& enumField(const std::string& name, E T::*member, std::vector<std::string> names) {
-        FieldInfo fi;
-        fi.name = name;
-        fi.kind = "enum";
-        fi.enumNames = names;
-        fi.set = [member, names](Component* c, const json& v, FieldContext&) {
-            if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < int(names.size())) {
-                static_cast<T*>(c)->*member = E(v.get<int>());
-                return;
-            }
-            if (v.is_string())
-                for (size_t i = 0; i < names.size(); ++i)
-                    if (names[i] == v.get<std::string>()) { static_cast<T*>(c)->*member = E(int(i)); return; }
-            std::string all;
-            for (auto& n : names) all += (all.empty() ? "" : ", ") + n;
-            throw FieldError("expected one of " + all + ", found " + describeJson(v));
-        };
-        fi.get = [member, names](const Component* c) -> json {
-            int i = int(static_cast<const T*>(c)->*member);
-            return i >= 0 && i < int(names.size()) ? json(names[i]) : json(i);
-        };
-        info_.fields.push_back(std::move(fi));
-        return *this;
+        return addEnumField(name, member, std::move(names));
     }
 
     TypeBuilder& validate(std::function<std::vector<std::string>(const Component*)> fn) {
@@ -365,6 +353,32 @@ public:
     }
 
 private:
+    template <class M>
+    TypeBuilder& addEnumField(const std::string& name, M T::*member, std::vector<std::string> names) {
+        FieldInfo fi;
+        fi.name = name;
+        fi.kind = "enum";
+        fi.enumNames = names;
+        fi.set = [member, names](Component* c, const json& v, FieldContext&) {
+            if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < (long long)names.size()) {
+                static_cast<T*>(c)->*member = M(int(v.get<long long>()));
+                return;
+            }
+            if (v.is_string())
+                for (size_t i = 0; i < names.size(); ++i)
+                    if (names[i] == v.get<std::string>()) { static_cast<T*>(c)->*member = M(int(i)); return; }
+            std::string all;
+            for (auto& n : names) all += (all.empty() ? "" : ", ") + n;
+            throw FieldError("expected one of " + all + ", found " + describeJson(v));
+        };
+        fi.get = [member, names](const Component* c) -> json {
+            int i = int(static_cast<const T*>(c)->*member);
+            return i >= 0 && i < int(names.size()) ? json(names[i]) : json(i);
+        };
+        info_.fields.push_back(std::move(fi));
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 

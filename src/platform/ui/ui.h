@@ -1,6 +1,8 @@
 // The on-screen UI: canvases of elements placed by anchors and pivots, and
 // the controls the game binds its operations to. An element's world
 // position is its pivot's screen position in pixels (origin bottom left).
+// The UI system (ui_system.h) lays them out, hit-tests them and drives the
+// controls from touches.
 #pragma once
 
 #include <string>
@@ -13,12 +15,25 @@
 
 namespace rk {
 
+class UiSystem;
+
 // A screen-overlay canvas; its elements are its descendants with a UiRect.
+// Canvases with a higher sortOrder draw over (and are hit before) lower ones.
 class Canvas : public Component {
 public:
     int sortOrder = 0;
-    // Canvas units are scaled so that the reference size fits the screen.
+    // Canvas units are scaled by screen height / reference height, so the
+    // reference height always fills the screen.
     Vec2 referenceSize{1280, 720};
+
+    // Pixels per canvas unit, after layout.
+    float scaleFactor() const { return scale_; }
+    void setScaleFactor(float s) { scale_ = s; }
+    void onLoaded() override;
+    void onDeactivated() override;
+
+private:
+    float scale_ = 1;
 };
 
 // Placement of a UI element inside its parent's rectangle.
@@ -27,17 +42,20 @@ public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition;
-    Vec2 sizeDelta{100, 100};
+    Vec2 anchoredPosition;   // canvas units, pivot from the anchors' reference point
+    Vec2 sizeDelta{100, 100};  // canvas units, added to the anchors' span
 
     // Screen rectangle in pixels (origin bottom left), after layout.
     Vec2 screenMin() const { return min_; }
     Vec2 screenMax() const { return max_; }
+    Vec2 screenCenter() const { return (min_ + max_) * 0.5f; }
+    Vec2 screenPivot() const { return pivotPx_; }
     bool contains(Vec2 p) const { return p.x >= min_.x && p.x <= max_.x && p.y >= min_.y && p.y <= max_.y; }
     void setScreenRect(Vec2 mn, Vec2 mx) { min_ = mn; max_ = mx; }
+    void setScreenPivot(Vec2 p) { pivotPx_ = p; }
 
 private:
-    Vec2 min_, max_;
+    Vec2 min_, max_, pivotPx_;
 };
 
 class UiText : public Component {
@@ -47,6 +65,9 @@ public:
     Color color{1, 1, 1, 1};
     std::string alignment = "center";  // left, center, right
     bool raycastTarget = false;
+
+    void setText(std::string t) { text = std::move(t); }
+    void onDeactivated() override;
 };
 
 // An image's enabled flag is its component flag: disabled, it is neither
@@ -57,13 +78,22 @@ public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
     float fillAmount = 1;
+
+    void onDeactivated() override;
 };
 
 class Button : public Component {
 public:
     ActionList onClick;
+    // Off: the button takes no presses (the UI selection and hits pass it).
     bool interactable = true;
+
+    // Shown highlighted while it is the UI selection.
+    bool highlighted() const;
+    void onDeactivated() override;
 };
+
+enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider : public Component {
 public:
@@ -71,20 +101,37 @@ public:
     float maxValue = 1;
     float value = 0;
     bool wholeNumbers = false;
+    SliderDirection direction = SliderDirection::LeftToRight;
     ActionList onValueChanged;  // calls without an argument get the value
+
+    // Clamped to the range (and rounded with wholeNumbers); runs
+    // onValueChanged when the value changes.
     void setValue(float v);
+    void setValueWithoutNotify(float v);
+    // The value a finger at `screen` sets, from the slider's rectangle.
+    float valueAt(Vec2 screen) const;
+    void onDeactivated() override;
+
+private:
+    float constrain(float v) const;
 };
 
-// Pointer events: one list on down, one on up (drag areas, pedals).
+// Pointer events: one list on down, one on up (drag areas, pedals), and one
+// on a click (an up while the finger is still over the element).
 class PointerEvents : public Component {
 public:
     ActionList onDown;
     ActionList onUp;
     ActionList onClick;
+
+    void onDeactivated() override;
 };
 
-// The ready-made steering wheel: the finger that begins on it turns it; its
-// value in -1..1 goes to onValue every frame it changes, and 0 on release.
+// The ready-made steering wheel: the finger that begins on it turns it
+// around its centre; its value in -1..1 (clockwise positive) goes to onValue
+// every frame it changes. Released, it springs back to 0 at returnSpeed.
+// Disabled or deactivated, it ignores touches and snaps to its rest pose
+// (sending 0 if it was turned).
 class SteeringWheel : public Component {
 public:
     float maxAngle = 450;      // degrees of wheel turn for full lock
@@ -92,25 +139,53 @@ public:
     ActionList onValue;
     float value() const { return value_; }
     float angle() const { return angle_; }
-    // Driven by the UI system.
-    void setFromUi(float angle, float value) { angle_ = angle; value_ = value; }
+    bool held() const { return finger_ != kNoFinger; }
+    // Sets angle and value, and turns the object about its Z axis to match.
+    void setFromUi(float angle, float value);
+
+    void onLoaded() override;
+    void onDeactivated() override;
+
 private:
+    friend class UiSystem;
+    static constexpr int kNoFinger = -1000000;
+    void send();
     float value_ = 0;
     float angle_ = 0;
+    float sent_ = 0;           // last value given to onValue
+    int finger_ = kNoFinger;   // the finger turning it
+    float fingerAngle_ = 0;    // that finger's last angle about the centre
+    Quat restRotation_;
 };
 
-// An on-screen stick feeding named joystick axes: knob offset over radius.
+// An on-screen stick feeding named joystick axes: knob offset over radius
+// (the knob stays inside the ring), per axis in -1..1, exactly 0 inside the
+// dead zone, at rest and from the frame the finger lifts.
 class JoystickStick : public Component {
 public:
     std::string horizontalAxis;  // e.g. "H1"; empty: none
     std::string verticalAxis;    // e.g. "V1"
-    float radius = 80;           // pixels
-    float deadZone = 0.05f;
+    float radius = 80;           // canvas units (pixels at the reference size)
+    float deadZone = 0.05f;      // fraction of the radius
+    // The axis values it feeds (after the dead zone), -1..1 each.
     Vec2 knob() const { return knob_; }
+    // The knob's offset from the centre in pixels, for drawing.
+    Vec2 knobPixels() const { return knobPx_; }
     void setKnob(Vec2 k) { knob_ = k; }
+    bool held() const { return finger_ != kNoFinger; }
     void onDeactivated() override;
+
 private:
+    friend class UiSystem;
+    static constexpr int kNoFinger = -1000000;
     Vec2 knob_;
+    Vec2 knobPx_;
+    int finger_ = kNoFinger;
 };
+
+// The UI selection: the last pressed element. Without a UI system there is
+// none and clearing does nothing.
+GameObject* uiSelection();
+void clearUiSelection();
 
 }  // namespace rk

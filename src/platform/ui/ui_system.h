@@ -1,0 +1,167 @@
+// The UI system: lays canvases out on the screen, hit-tests their elements,
+// turns touches into pointer events per finger and dispatches them once a
+// frame, and drives the steering wheels, joystick sticks and sliders.
+//
+// Frame timing:
+//   sampleInput (step 2)  layout; downs, moves and ups recorded per finger;
+//                         joystick sticks feed their axes, so this frame's
+//                         physics steps read them
+//   dispatchUi (step 6)   start sweep; the recorded events run their action
+//                         lists in the order they happened; steering wheels
+//                         turn or spring back and send their value
+// Input::uiHitTest answers pointer-over-UI from a fresh layout, so it is
+// right in the frame a touch begins.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
+
+namespace rk {
+
+// One element in draw order (later draws over earlier).
+struct UiDrawItem {
+    GameObject* object = nullptr;
+    UiRect* rect = nullptr;   // null for an object without its own rectangle
+    Canvas* canvas = nullptr;
+    bool visible = false;     // object active in the scene, canvas working
+};
+
+// A record of every dispatched pointer event, for observers.
+struct UiDispatch {
+    enum class Kind { Down, Up, Click };
+    Kind kind;
+    std::string element;  // the element's path
+    int finger = 0;       // the mouse is -1, harness presses count down from -2
+    int64_t frame = 0;
+};
+
+class UiSystem : public EngineSystem {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // The UI system of an engine (installed or added), or null.
+    static UiSystem* of(Engine& engine);
+    // The engine's UI system, made and owned by the engine if it has none.
+    static UiSystem& install(Engine& engine);
+
+    // ---- Layout and hit testing -----------------------------------------
+    // Every canvas of the current scene: rectangles, element world
+    // positions, canvas scale, and the draw list. Cheap; called whenever the
+    // system needs it and by the window renderer before drawing.
+    void layout();
+    const std::vector<UiDrawItem>& drawList() const { return drawList_; }
+    // The topmost pointer target at a screen position (an active, enabled
+    // image or text marked as raycast target on a working canvas), or null.
+    // Lays out first.
+    GameObject* hitAt(Vec2 screen);
+    // The element that takes a press there: the topmost target or its
+    // nearest ancestor (within its canvas) with a working control.
+    GameObject* handlerAt(Vec2 screen);
+
+    // ---- Harness: act as a finger would, through the same dispatch --------
+    // Each returns false (and does nothing) when the element, or the nearest
+    // ancestor with a control, is not active and enabled. The events run at
+    // the next dispatch (step 6 of the next frame), or at dispatchPending().
+    bool press(GameObject* element);  // down, up and click
+    bool down(GameObject* element);   // held until up()
+    bool up(GameObject* element);     // releases a held harness press (with a click)
+    // Runs the recorded events now, as step 6 would.
+    void dispatchPending();
+
+    // ---- Desktop pointer mode -------------------------------------------
+    // The window feeds the mouse here when it is not a finger; it works the
+    // UI as one more pointer (id kMouseFinger), sampled with the touches.
+    static constexpr int kMouseFinger = -1;
+    void pointerDown(Vec2 screen);
+    void pointerMove(Vec2 screen);
+    void pointerUp(Vec2 screen);
+
+    // ---- UI selection ---------------------------------------------------
+    GameObject* selected() const { return selected_; }
+    void setSelected(GameObject* o) { selected_ = o; }
+    void clearSelection() { selected_ = nullptr; }
+
+    // ---- Observers ------------------------------------------------------
+    const std::vector<UiDispatch>& dispatches() const { return dispatches_; }
+    // Whether a finger (or harness press) currently holds this element.
+    bool isPressed(const GameObject* element) const;
+
+    // ---- Called by the UI components ------------------------------------
+    // An element stopped working (deactivated or disabled): its presses get
+    // their up at once (with `subtree`, those of its descendants too).
+    void elementStopped(GameObject* element, bool subtree = false);
+    void canvasLoaded(Canvas* canvas);
+
+    // ---- EngineSystem ---------------------------------------------------
+    void sceneCreated(Scene&) override;
+    void sceneUnloading(Scene&) override;
+    void sampleInput(Engine&) override;
+    void dispatchUi(Scene&) override;
+
+private:
+    struct Press {
+        int finger = 0;
+        GameObject* target = nullptr;
+        bool harness = false;
+        bool downDelivered = false;
+        bool finished = false;   // up delivered, or dropped before its down
+        bool upQueued = false;
+        Vec2 position;
+        std::vector<Component*> downTo;  // the controls that got the down
+    };
+    struct Event {
+        enum class Kind { Down, Move, Up };
+        Kind kind;
+        std::shared_ptr<Press> press;
+        Vec2 position;
+        bool click = false;
+    };
+
+    void ensureHook();
+    void pointer(int id, Vec2 pos, TouchPhase phase);
+    void sampleMouse();
+    void layoutCanvas(Canvas* canvas, float screenW, float screenH);
+    void layoutChildren(GameObject* parent, Vec2 pmin, Vec2 pmax, float scale, Canvas* canvas, bool visible);
+    GameObject* controlTarget(GameObject* from, bool needWorking) const;
+    void controlsOf(GameObject* target, std::vector<Component*>& out) const;
+    std::shared_ptr<Press> harnessPress(GameObject* target);
+    void runEvents();
+    void deliverDown(Press& p);
+    void deliverMove(Press& p);
+    void deliverUp(Press& p, bool click);
+    void updateWheels(Scene& scene);
+    void beginStick(JoystickStick* stick, int finger, Vec2 pos);
+    void moveStick(JoystickStick* stick, Vec2 pos);
+    void releaseStick(JoystickStick* stick);
+    void record(UiDispatch::Kind k, const Press& p);
+    void forgetAll();
+    void scanCanvases();
+    std::vector<std::shared_ptr<Press>> livePresses() const;
+
+    Engine& engine_;
+    std::vector<UiDrawItem> drawList_;
+    std::vector<Canvas*> canvases_;
+    const Scene* scannedScene_ = nullptr;
+    uint64_t generation_ = 0;  // bumped when a scene's state is dropped
+    std::map<int, std::shared_ptr<Press>> fingers_;  // held fingers by id
+    std::vector<std::shared_ptr<Press>> harnessHeld_;
+    std::vector<Event> queue_;
+    std::vector<UiDispatch> dispatches_;
+    GameObject* selected_ = nullptr;
+    int nextHarnessFinger_ = kMouseFinger;  // harness ids count down below it
+    std::vector<std::pair<int, Vec2>> mouseEvents_;  // 0 down, 1 move, 2 up
+    bool mouseDown_ = false;
+    Vec2 mousePos_;
+    bool dispatching_ = false;
+};
+
+}  // namespace rk
