@@ -11,15 +11,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct SimRun {
     int exitCode = -1;
     std::string output;
 };
 
-Run runSim(const fs::path& script, const fs::path& scenes) {
+SimRun runSim(const fs::path& script, const fs::path& scenes) {
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + RK_ROCKYARD_BIN + "' sim '" + script.string() +
                             "' --scenes '" + scenes.string() + "' 2>&1";
-    Run r;
+    SimRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
@@ -34,6 +34,6 @@ Run runSim(const fs::path& script, const fs::path& scenes) {
 
 TEST(SimLevel, BriefingTwoStagesAndTheLevelCompletePanelUnlockTheNextLevel) {
     const fs::path dir = fs::path(RK_TEST_FIXTURES) / "play";
-    const Run r = runSim(dir / "two_stages.sim", dir);
+    const SimRun r = runSim(dir / "two_stages.sim", dir);
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
