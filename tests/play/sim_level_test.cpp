@@ -37,3 +37,9 @@ TEST(SimLevel, BriefingTwoStagesAndTheLevelCompletePanelUnlockTheNextLevel) {
     const SimRun r = runSim(dir / "two_stages.sim", dir);
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
+
+TEST(SimLevel, AnUnlockExpectedBeforeTheLevelIsPlayedFails) {
+    const fs::path dir = fs::path(RK_TEST_FIXTURES) / "play";
+    const SimRun r = runSim(dir / "unlock_too_early.sim", dir);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+}
