@@ -51,6 +51,12 @@ TEST(PlayFixtureScenes, CheckNamesEveryMissingReferenceAndShortList) {
               0);
 }
 
+TEST(PlayFixtureScenes, TheSimLevelIsClean) {
+    rk::Engine e;
+    e.log.echo = false;
+    EXPECT_EQ(files().check(e, (fixtures() / "PlayFixture.json").string()), std::vector<std::string>{});
+}
+
 TEST(PlayFixtureScenes, SceneWithMissingReferencesRunsAndLogsInstead) {
     rk::Engine::resetStatics();
     rk::Engine e;
