@@ -5,11 +5,7 @@
 #include "platform/scene/registry.h"
 #include "play/ref_guard.h"
 #include "state/shared_data.h"
-
-#if __has_include("vehicles/vehicle_control.h")
 #include "vehicles/vehicle_control.h"
-#define RK_HAVE_VEHICLE_CONTROL 1
-#endif
 
 namespace {
 constexpr const char* kType = "cargodisabler";
@@ -75,12 +71,8 @@ void cargodisabler::disable() {
 
 void cargodisabler::enable() {
     if (TRUCK) {
-#ifdef RK_HAVE_VEHICLE_CONTROL
         if (auto* vc = TRUCK->getComponent<VehicleControl>()) vc->accelFwd = 0;
         else ref_guard::missing(*this, kType, "TRUCK has no vehicle controller");
-#else
-        ref_guard::missing(*this, kType, "TRUCK has no vehicle controller");
-#endif
     }
     for (int i = 0; i < int(Enable.size()); ++i)
         if (rk::GameObject* o = ref_guard::entry(*this, Enable, i, kType, "Enable")) o->setActive(true);
