@@ -1,7 +1,9 @@
 // A delivery point: takes an arriving body (of `tag`, or any), hides it,
 // stops the delivering truck, switches two lists of objects and requests
 // stage `Level`. With `delay`, the first body of any tag latches the point
-// and the delivery completes three seconds later if its tag matches.
+// and the delivery completes three seconds later if its tag matches. The
+// truck is stopped where it is and held by its handbrake, since its
+// controller lifts the kinematic freeze at its next physics step.
 #pragma once
 
 #include <string>
