@@ -3,11 +3,20 @@
 // 40 rocks on the ground, ten trigger volumes of every cargo and checkpoint
 // kind, ten landing surfaces, and every play-screen component working)
 // against the same scene with those components left out. Both run in one
-// process; the summary line gives the difference.
+// process; the summary line gives the difference. The paired benchmark
+// steps the two scenes in turn, each engine on its own thread (an engine
+// belongs to the thread that made it), so that load from elsewhere on the
+// machine falls on both alike.
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -270,32 +279,105 @@ void BM_PlayStep(benchmark::State& st) {
 }
 BENCHMARK(BM_PlayStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Collects the two timings for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
+// An engine on a thread of its own that runs one frame of one physics step
+// on request and times it.
+class SteppedEngine {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs) {
-            if (r.error_occurred) continue;
-            // Single runs, or the median of repetitions.
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            const double perStep = r.GetAdjustedRealTime();
-            if (r.benchmark_name().find("BM_PlayStep/0") == 0) without = perStep;
-            if (r.benchmark_name().find("BM_PlayStep/1") == 0) with = perStep;
-        }
-        ConsoleReporter::ReportRuns(runs);
+    // Both engines of a pair run on `cpu`, so they share its cache and clock.
+    SteppedEngine(bool components, int cpu) : thread_([this, components, cpu] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpu, &set);
+        pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+        run(components);
+    }) {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [this] { return ready_; });
     }
-    double with = 0, without = 0;
+    ~SteppedEngine() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            quit_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    bool ok() const { return ok_; }
+    // Runs one step and waits for it.
+    void step() {
+        std::unique_lock<std::mutex> lock(m_);
+        pending_ = true;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return !pending_; });
+    }
+    double seconds() const { return seconds_; }
+    long steps() const { return steps_; }
+    void resetTiming() {
+        seconds_ = 0;
+        steps_ = 0;
+    }
+
+private:
+    void run(bool components) {
+        auto e = playEngine(components);
+        rk::GameObject* bed = e->scene()->findPath("/Truck/Bed");
+        ok_ = bed && bed->childCount() == kGravel && e->timeScale() == 1.0f;
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            ready_ = true;
+        }
+        cv_.notify_all();
+        while (true) {
+            std::unique_lock<std::mutex> lock(m_);
+            cv_.wait(lock, [this] { return pending_ || quit_; });
+            if (quit_) break;
+            const auto t0 = std::chrono::steady_clock::now();
+            e->runFrame(e->stepLength);
+            seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            ++steps_;
+            pending_ = false;
+            cv_.notify_all();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool ready_ = false, pending_ = false, quit_ = false, ok_ = false;
+    double seconds_ = 0;
+    long steps_ = 0;
+    std::thread thread_;
 };
+
+double gPairedWith = 0, gPairedWithout = 0;
+
+void BM_PlayStepPaired(benchmark::State& st) {
+    const int cpu = sched_getcpu() < 0 ? 0 : sched_getcpu();
+    SteppedEngine without(false, cpu), with(true, cpu);
+    if (!without.ok() || !with.ok()) {
+        st.SkipWithError("the play scene did not come up as built");
+        return;
+    }
+    for (auto _ : st) {
+        without.step();
+        with.step();
+    }
+    const double w = with.seconds() / double(with.steps()) * 1e6;
+    const double wo = without.seconds() / double(without.steps()) * 1e6;
+    st.counters["with_us"] = w;
+    st.counters["without_us"] = wo;
+    st.counters["added_pct"] = 100.0 * (w - wo) / wo;
+    gPairedWith = w;
+    gPairedWithout = wo;
+}
+BENCHMARK(BM_PlayStepPaired)->Unit(benchmark::kMicrosecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.with > 0 && reporter.without > 0)
-        std::printf("play components add %.1f %% to a physics step (%.1f us with, %.1f us without; goal < 10 %%)\n",
-                    100.0 * (reporter.with - reporter.without) / reporter.without, reporter.with, reporter.without);
+    benchmark::RunSpecifiedBenchmarks();
+    if (gPairedWith > 0 && gPairedWithout > 0)
+        std::printf("play components add %.1f %% to a physics step (%.1f us with, %.1f us without, stepped in turn; goal < 10 %%)\n",
+                    100.0 * (gPairedWith - gPairedWithout) / gPairedWithout, gPairedWith, gPairedWithout);
     benchmark::Shutdown();
     return 0;
 }
