@@ -1,8 +1,10 @@
 // Per-level set-up of the play scene, and the level-selection analytics.
 #include <gtest/gtest.h>
 
+#include "platform/ui/ui.h"
 #include "play/level_enabled.h"
 #include "play/level_object_loader.h"
+#include "play/objectiveselection.h"
 #include "play/play_world.h"
 #include "state/pref_keys.h"
 
@@ -117,4 +119,22 @@ TEST(LevelEnabled, ReportsTheLevelSelectionScreen) {
     EXPECT_EQ(w.engine.analytics.events(),
               (std::vector<std::string>{"Level Selection Screen Enables", "Screen: LevelSelection",
                                         "Level Selection Screen Enables"}));
+}
+
+TEST(LevelObjectLoader, StoreWithoutTheKeySetsUpLevelOneButPublishesNoBriefing) {
+    // Loaders read the missing key as 1, briefings as 0.
+    PlayWorld w([](rk::Scene& s) {
+        loaders({{1, {"D"}, {}}})(s);
+        auto* b = make(s, "Briefing1")->addComponent<objectiveselection>();
+        b->level = 1;
+        b->uppertext = "Drive the truck";
+        b->TXT1 = make(s, "T1", b->gameObject())->addComponent<rk::UiText>();
+        b->TXT2 = make(s, "T2", b->gameObject())->addComponent<rk::UiText>();
+    });
+    w.step();
+    EXPECT_FALSE(w.engine.prefs().hasKey(PrefKeys::levelseleted));
+    EXPECT_TRUE(w.find("/D")->activeSelf());
+    EXPECT_EQ(Shared_Data::Level_Selected_Param, 1);
+    EXPECT_FALSE(w.find("/Briefing1")->activeSelf());
+    EXPECT_EQ(Shared_Data::textupper, "");
 }
