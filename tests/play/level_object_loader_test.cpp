@@ -14,24 +14,24 @@ using playtest::PlayWorld;
 
 namespace {
 
-struct LoaderSpec {
+struct LoaderSetup {
     int level;
     std::vector<std::string> enable, disable;
     bool onEnable = false;
 };
 
-// Objects A..E (A, B, C start on; D, E start off) and one loader per spec.
-std::function<void(rk::Scene&)> loaders(std::vector<LoaderSpec> specs) {
-    return [specs](rk::Scene& s) {
+// Objects A..E (A, B, C start on; D, E start off) and one loader per set-up.
+std::function<void(rk::Scene&)> loaders(std::vector<LoaderSetup> setups) {
+    return [setups](rk::Scene& s) {
         for (const char* n : {"A", "B", "C"}) make(s, n);
         for (const char* n : {"D", "E"}) make(s, n, nullptr, "", false);
         int i = 0;
-        for (auto& spec : specs) {
+        for (auto& setup : setups) {
             auto* l = make(s, "Loader" + std::to_string(i++))->addComponent<level_object_loader>();
-            l->level = spec.level;
-            l->on_enable = spec.onEnable;
-            for (auto& n : spec.enable) l->Enable.push_back(s.findPath("/" + n));
-            for (auto& n : spec.disable) l->Disable.push_back(s.findPath("/" + n));
+            l->level = setup.level;
+            l->on_enable = setup.onEnable;
+            for (auto& n : setup.enable) l->Enable.push_back(s.findPath("/" + n));
+            for (auto& n : setup.disable) l->Disable.push_back(s.findPath("/" + n));
         }
     };
 }
@@ -55,7 +55,7 @@ TEST(LevelObjectLoader, TheStoredLevelsLoaderSwitchesItsObjects) {
     struct Case {
         const char* what;
         int stored;  // -1: key missing
-        std::vector<LoaderSpec> specs;
+        std::vector<LoaderSetup> setups;
         std::string active;
         int levelParam;  // Level_Selected_Param afterwards (starts at 7)
     } cases[] = {
@@ -67,15 +67,15 @@ TEST(LevelObjectLoader, TheStoredLevelsLoaderSwitchesItsObjects) {
     };
     for (auto& c : cases) {
         Shared_Data::Level_Selected_Param = 7;
-        PlayWorld w(loaders(c.specs), [&c](rk::Engine& e) {
+        PlayWorld w(loaders(c.setups), [&c](rk::Engine& e) {
             Shared_Data::Level_Selected_Param = 7;
             storeLevel(c.stored)(e);
         });
         w.step();
         EXPECT_EQ(activeLetters(w), c.active) << c.what;
         EXPECT_EQ(Shared_Data::Level_Selected_Param, c.levelParam) << c.what;
-        for (int i = 0; i < int(c.specs.size()); ++i) {
-            const bool mine = c.specs[i].level == (c.stored < 0 ? 1 : c.stored);
+        for (int i = 0; i < int(c.setups.size()); ++i) {
+            const bool mine = c.setups[i].level == (c.stored < 0 ? 1 : c.stored);
             EXPECT_EQ(w.find("/Loader" + std::to_string(i))->activeSelf(), mine) << c.what << " loader " << i;
         }
     }
