@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the game's scene files (scenes/) and machine prefabs (prefabs/machines/).
+"""Writes the game's scene files (scenes/), machine prefabs (prefabs/machines/)
+and the level sim scripts (tests/fixtures/levels/).
 
 Run from anywhere: python3 tools/gen_scenes.py. The output is committed
 together with this script; the game never runs it. docs/levels.md describes
@@ -13,7 +14,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sce
 
 import machines  # noqa: E402
 import scenes  # noqa: E402
-from core import write_json  # noqa: E402
+import sims  # noqa: E402
+from core import ROOT, write_json  # noqa: E402
 
 
 def main():
@@ -23,7 +25,12 @@ def main():
     write_json("scenes/ModeSelection.json", scenes.mode_selection())
     write_json("scenes/LevelSelection.json", scenes.level_selection())
     write_json("scenes/GamePlay.json", scenes.gameplay())
-    print("scenes and prefabs written")
+    for n in range(1, 11):
+        path = os.path.join(ROOT, "tests", "fixtures", "levels", "level_%02d.sim" % n)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(sims.script(n))
+    print("scenes, prefabs and level sim scripts written")
 
 
 if __name__ == "__main__":
