@@ -75,7 +75,8 @@ class Level:
         self.root = "/Levels/L%d" % n
         self.machines, self.panels, self.objectives, self.props, self.extra = [], [], [], [], []
         self.vehicles = {}
-        self.canvas_slots = {}
+        # Entry 7 is what stage -1 shows: the level-complete panel, which unlocks the next level.
+        self.canvas_slots = {7: "/UI/LevelComplete"}
         self.objective_slots = {}
         self.cams = [OVERVIEW, OVERVIEW]
 
