@@ -153,4 +153,11 @@ TEST_P(LevelScript, RunsClean) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelScript, ::testing::Range(1, 11));
 
+TEST(GameScenes, MenusReachEachOtherAndThePlayScene) {
+    rk::app::SimConfig cfg;
+    cfg.gameRoot = gameDir().string();
+    std::ostringstream out, err;
+    EXPECT_EQ(rk::app::runSimFile(RK_TEST_FIXTURES "/levels/menus.sim", cfg, out, err), 0) << out.str() << err.str();
+}
+
 }  // namespace
