@@ -63,13 +63,6 @@ void cargodisabler::deliver() {
 void cargodisabler::disable() {
     if (TRUCK) {
         if (auto* body = TRUCK->getComponent<rk::RigidBody>()) {
-            // The truck's controller rewrites the kinematic flag at its next
-            // step (its parking freeze lets a truck whose camera is on move),
-            // so the flag alone never reaches the simulation and the truck
-            // would run on at its arrival speed. Its motion is stopped first,
-            // while the body still takes velocity writes.
-            body->setVelocity({});
-            body->setAngularVelocity({});
             body->setKinematic(true);
         }
         else ref_guard::missing(*this, kType, "TRUCK has no rigid body");
@@ -82,9 +75,10 @@ void cargodisabler::enable() {
     if (TRUCK) {
         if (auto* vc = TRUCK->getComponent<VehicleControl>()) {
             vc->accelFwd = 0;
-            // The wheels keep their spin through the stop and would push the
-            // truck on; braked, it stays at the point (until the player's own
-            // handbrake button lets go).
+            // The stop (the kinematic flag, which the controller's parking
+            // freeze rewrites at its next step) leaves the wheels spinning,
+            // and they would push the truck on; braked, it stays at the point
+            // (until the player's own handbrake button lets go).
             vc->handbrake = true;
         }
         else ref_guard::missing(*this, kType, "TRUCK has no vehicle controller");
