@@ -74,11 +74,12 @@ Rgb texel(const std::string& name, float u, float v, int px, int py) {
         return scale({0.42f, 0.41f, 0.38f}, (0.8f + 0.3f * n) * grouser * edge);
     }
     if (name == "gravel") {
-        const float n = fbm(u, v, 32, 31, 2);
-        const float speck = rnd(px / 2, py / 2, 37);
-        Rgb c = mix({0.45f, 0.41f, 0.36f}, {0.7f, 0.66f, 0.6f}, n);
-        if (speck > 0.82f) c = scale(c, 0.55f);
-        else if (speck < 0.12f) c = scale(c, 1.25f);
+        // Pebbles: soft blobs of a coarser noise over a finer one.
+        const float n = fbm(u, v, 16, 31, 3);
+        const float pebble = valueNoise(u, v, 48, 37);
+        Rgb c = mix({0.47f, 0.43f, 0.38f}, {0.68f, 0.64f, 0.58f}, n);
+        if (pebble > 0.68f) c = scale(c, 1.18f);
+        else if (pebble < 0.25f) c = scale(c, 0.78f);
         return c;
     }
     if (name == "rock") {
@@ -88,15 +89,15 @@ Rgb texel(const std::string& name, float u, float v, int px, int py) {
     }
     if (name == "grass") {
         const float n = fbm(u, v, 8, 51, 4);
-        const float blade = rnd(px, py, 53);
+        const float blade = valueNoise(u, v, 64, 53);
         Rgb c = mix({0.24f, 0.42f, 0.14f}, {0.45f, 0.62f, 0.24f}, n);
-        return scale(c, 0.85f + 0.3f * blade);
+        return scale(c, 0.9f + 0.2f * blade);
     }
     if (name == "road") {
         // Asphalt with a dashed centre line along v.
         const float n = fbm(u, v, 16, 61, 3);
-        const float grain = rnd(px, py, 63);
-        Rgb c = scale({0.27f, 0.27f, 0.28f}, 0.8f + 0.35f * n + 0.12f * grain);
+        const float grain = valueNoise(u, v, 64, 63);
+        Rgb c = scale({0.27f, 0.27f, 0.28f}, 0.8f + 0.35f * n + 0.08f * grain);
         if (std::fabs(u - 0.5f) < 0.025f && std::fmod(v * 2, 1.0f) < 0.55f) c = {0.9f, 0.88f, 0.8f};
         if (u < 0.03f || u > 0.97f) c = {0.85f, 0.85f, 0.85f};
         return c;
