@@ -4,7 +4,8 @@
 // on a plane with fog and one UI text), both at 1280x720 offscreen, each
 // frame the engine's frame plus drawing, finished with glFinish. Reports the
 // median and 95th percentile per scene, their ratio, the core count and
-// LP_NUM_THREADS, and the start-up time to the first frame.
+// LP_NUM_THREADS, and the start-up time to the first frame. The game's
+// level 1, driving, is measured the same way for comparison.
 //
 //     build/release/bench_render_frame [--machines=N]
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "../tests/platform/window/window_scenes.h"
+#include "app/scene_catalog.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/frame_host.h"
@@ -34,14 +36,16 @@ using Clock = std::chrono::steady_clock;
 constexpr int kW = 1280, kH = 720;
 int gMachines = 48;
 double gStartupMs = -1;
-double gMedian[2] = {0, 0};
+double gMedian[3] = {0, 0, 0};
+
+enum class Bench { Reference, Yard, Level1 };
 
 struct Rig {
     std::unique_ptr<rk::Engine> engine;
     rk::gl::FramePainter* painter = nullptr;
 };
 
-Rig makeRig(bool yard, std::string& err) {
+Rig makeRig(Bench which, std::string& err) {
     Rig r;
     rk::GlHost* host = rk::GlHost::ensureOffscreen(err);
     if (!host) return r;
@@ -51,6 +55,23 @@ Rig makeRig(bool yard, std::string& err) {
     e.log.echo = false;
     rk::UiSystem::install(e);
     e.input.screenSize = {float(kW), float(kH)};
+    if (which == Bench::Level1) {
+        rk::app::SceneCatalog catalog(rk::app::defaultGameRoot(), {});
+        e.prefs().setInt("levelseleted", 1);
+        e.prefs().setInt("fcheck", 1);  // the first-time help was seen
+        e.installRegisteredSystems();
+        if (!catalog.loadBuildList(e, err) || !e.switchSceneNow(e.buildIndexOf("GamePlay"), err)) {
+            r.painter = nullptr;
+            return r;
+        }
+        for (int i = 0; i < 3; ++i) e.runFrame(1.0 / 60);
+        auto* ui = rk::UiSystem::of(e);
+        if (auto* ok = e.scene()->findPath("/UI/Briefing/Card/OK")) ui->press(ok);
+        for (int i = 0; i < 3; ++i) e.runFrame(1.0 / 60);
+        if (auto* gas = e.scene()->findPath("/Levels/L1/Panels/TruckPanel/Gas")) ui->down(gas);
+        return r;
+    }
+    const bool yard = which == Bench::Yard;
     e.buildList = {{"Bench", [yard](rk::Engine& en, std::string&) {
                         return yard ? rk::testscenes::machineYard(en, gMachines) : rk::testscenes::referenceScene(en);
                     }}};
@@ -70,11 +91,11 @@ double percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-void runScene(benchmark::State& state, bool yard) {
+void runScene(benchmark::State& state, Bench which) {
     std::string err;
-    Rig r = makeRig(yard, err);
+    Rig r = makeRig(which, err);
     if (!r.painter) {
-        state.SkipWithError(("no offscreen GL: " + err).c_str());
+        state.SkipWithError(("could not set up: " + err).c_str());
         return;
     }
     // Offscreen target the size of the window.
@@ -113,20 +134,25 @@ void runScene(benchmark::State& state, bool yard) {
     state.counters["instances"] = double(st.instancesDrawn);
     state.counters["draw_calls"] = double(st.drawCalls);
     state.counters["cameras"] = double(st.cameras);
-    gMedian[yard ? 1 : 0] = percentile(ms, 0.5);
+    gMedian[int(which)] = percentile(ms, 0.5);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(2, rb);
 }
 
-void BM_ReferenceFrame(benchmark::State& state) { runScene(state, false); }
-void BM_MachineYardFrame(benchmark::State& state) { runScene(state, true); }
+void BM_ReferenceFrame(benchmark::State& state) { runScene(state, Bench::Reference); }
+void BM_MachineYardFrame(benchmark::State& state) { runScene(state, Bench::Yard); }
+void BM_GameLevel1Frame(benchmark::State& state) { runScene(state, Bench::Level1); }
 
 void BM_YardOverReference(benchmark::State& state) {
     for (auto _ : state) benchmark::ClobberMemory();
     state.counters["reference_ms"] = gMedian[0];
     state.counters["yard_ms"] = gMedian[1];
-    if (gMedian[0] > 0) state.counters["median_ratio"] = gMedian[1] / gMedian[0];
+    state.counters["level1_ms"] = gMedian[2];
+    if (gMedian[0] > 0) {
+        state.counters["median_ratio"] = gMedian[1] / gMedian[0];
+        state.counters["level1_ratio"] = gMedian[2] / gMedian[0];
+    }
 }
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
@@ -139,6 +165,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(1);
 BENCHMARK(BM_ReferenceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_MachineYardFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GameLevel1Frame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_YardOverReference)->Iterations(1);
 
 int main(int argc, char** argv) {
@@ -155,7 +182,7 @@ int main(int argc, char** argv) {
     const auto t0 = Clock::now();
     {
         std::string err;
-        Rig r = makeRig(true, err);
+        Rig r = makeRig(Bench::Yard, err);
         if (r.painter) {
             frame(r);
             gStartupMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();

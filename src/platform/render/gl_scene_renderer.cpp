@@ -252,16 +252,38 @@ void SceneRenderer::draw(const FrameScene& scene, const RenderTarget& target) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (scene.cameras.empty()) return;
 
-    // The shadow map follows the main camera (or the first drawn) and
-    // serves every inset.
-    const CameraItem* main = &scene.cameras.front();
-    for (const auto& c : scene.cameras)
-        if (c.camera->isMain) {
-            main = &c;
-            break;
+    // Each camera clears its whole viewport, so one that a later camera's
+    // viewport covers entirely would be painted over: it is not drawn.
+    auto covers = [](const Camera& a, const Camera& b) {
+        return a.viewportX <= b.viewportX && a.viewportY <= b.viewportY &&
+               a.viewportX + a.viewportW >= b.viewportX + b.viewportW &&
+               a.viewportY + a.viewportH >= b.viewportY + b.viewportH;
+    };
+    const size_t n = scene.cameras.size();
+    std::vector<bool> hidden(n, false);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n && !hidden[i]; ++j) hidden[i] = covers(*scene.cameras[j].camera, *scene.cameras[i].camera);
+    // The shadow map follows the drawn main camera, else the drawn camera
+    // with the largest viewport, and serves every inset.
+    const CameraItem* main = nullptr;
+    float area = -1;
+    for (size_t i = 0; i < n; ++i) {
+        if (hidden[i]) continue;
+        const Camera& c = *scene.cameras[i].camera;
+        const float a = c.viewportW * c.viewportH + (c.isMain ? 10.0f : 0.0f);
+        if (a > area) {
+            area = a;
+            main = &scene.cameras[i];
         }
+    }
     renderShadowMap(scene, main);
-    for (const CameraItem& cam : scene.cameras) drawCamera(scene, cam, target);
+    for (size_t i = 0; i < n; ++i) {
+        if (hidden[i]) {
+            stats_.camerasHidden++;
+            continue;
+        }
+        drawCamera(scene, scene.cameras[i], target);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, target.width, target.height);

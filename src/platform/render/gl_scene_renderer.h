@@ -33,6 +33,7 @@ struct RenderTarget {
 
 struct RenderStats {
     int cameras = 0;
+    int camerasHidden = 0;  // covered by a later camera's viewport
     int drawCalls = 0;
     size_t instancesDrawn = 0;
     size_t particles = 0;

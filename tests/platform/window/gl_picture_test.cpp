@@ -105,6 +105,8 @@ TEST_F(PictureTest, InsetCameraDrawsOverTheMainViewInItsViewport) {
     EXPECT_TRUE(near(p.at(300, 10), kBlue)) << "top right is the inset: " << str(p.at(300, 10));
     EXPECT_TRUE(near(p.at(200, 60), kSky)) << str(p.at(200, 60));
     EXPECT_TRUE(near(p.at(300, 100), kSky)) << "below the inset: " << str(p.at(300, 100));
+    EXPECT_EQ(painter->scene().stats().cameras, 2);
+    EXPECT_EQ(painter->scene().stats().camerasHidden, 1) << "the covered camera is not drawn at all";
 }
 
 TEST_F(PictureTest, DisabledRendererIsNotDrawnAndEmissiveGlowsInTheDark) {
