@@ -1,0 +1,30 @@
+// `rockyard play`: the game from build index 0. The window build installs
+// its backend with setWindowPlay(); without one (or with --headless) the
+// game runs headless and reports what it loaded.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace rk::app {
+
+struct PlayOptions {
+    bool desktopPointer = false;            // platform "other", the mouse drives the pointer axes
+    std::optional<long long> quitAfterFrames;
+    std::string dumpOnExit;                 // the dump (dump.h) written at exit
+    std::string prefsPath;                  // empty: the default store file
+    bool headless = false;
+    std::string gameRoot;                   // empty: defaultGameRoot()
+};
+
+// Frames a headless play runs without --quit-after-frames (3 s of game time).
+inline constexpr long long kHeadlessPlayFrames = 150;
+
+using PlayBackend = std::function<int(const PlayOptions&, std::ostream& out, std::ostream& err)>;
+void setWindowPlay(PlayBackend backend);
+
+int playHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace rk::app
