@@ -481,6 +481,7 @@ bool Engine::switchSceneNow(const SceneBuilder& builder, int buildIndex, std::st
         return false;
     }
     next->buildIndex = buildIndex;
+    pendingIndex_ = -1;  // this switch replaces any request still waiting
     unloadScene();
     scene_.reset();  // (d)
     // (e) scene clocks and the physics accumulator.

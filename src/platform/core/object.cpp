@@ -124,8 +124,18 @@ GameObject* GameObject::findPath(const std::string& relPath) const {
 }
 
 std::string GameObject::path() const {
+    // Siblings that share a name are told apart as "name[k]", the k-th of
+    // that name, so that the path finds this object again.
     std::string p;
-    for (const GameObject* o = this; o; o = o->parent_) p = "/" + o->name_ + p;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        const auto& sibs = o->parent_ ? o->parent_->children_ : o->scene_->roots_;
+        int k = 0;
+        for (auto* s : sibs) {
+            if (s == o) break;
+            if (s->name_ == o->name_) ++k;
+        }
+        p = "/" + o->name_ + (k ? "[" + std::to_string(k) + "]" : std::string()) + p;
+    }
     return p;
 }
 

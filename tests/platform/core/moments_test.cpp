@@ -267,3 +267,30 @@ TEST(Transform, ReparentingUnderAnInactiveParentDeactivates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lookup, PathsTellSiblingsOfOneNameApart) {
+    World w([](rk::Scene& s) {
+        auto* root = s.createObject("Root");
+        s.createObject("Twin", root);
+        s.createObject("Twin", root);
+        s.createObject("Other", root);
+    });
+    auto* second = w.find("/Root")->child(1);
+    EXPECT_EQ(second->path(), "/Root/Twin[1]");
+    EXPECT_EQ(w.find(second->path()), second);
+    EXPECT_EQ(w.find("/Root")->child(0)->path(), "/Root/Twin");
+    EXPECT_EQ(w.find("/Root")->child(2)->path(), "/Root/Other");
+}
+
+TEST(Scenes, AnImmediateSwitchReplacesAWaitingRequest) {
+    World w([](rk::Scene& s) { s.createObject("A"); });
+    w.engine.loadScene("Other");
+    std::string err;
+    ASSERT_TRUE(w.engine.switchSceneNow(0, err));
+    w.engine.runFrame(0.02);
+    EXPECT_EQ(w.engine.sceneName(), "Test");
+}
+
+}  // namespace

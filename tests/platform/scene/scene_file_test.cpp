@@ -31,8 +31,8 @@ TEST(SceneFile, PrefabInstancesGetTheirOwnReferencesOverridesAndExtraChildren) {
     // Pre-order: the prefab's own objects, then the instance's extra child.
     EXPECT_EQ(loadOrder(s), (std::vector<std::string>{
                                 "/Yard", "/Yard/Gate", "/Truck1", "/Truck1/Body", "/Truck1/Body/Wheel",
-                                "/Truck1/Body/Wheel", "/Truck1/Lamp", "/Truck1/Trailer", "/Truck2", "/Truck2/Body",
-                                "/Truck2/Body/Wheel", "/Truck2/Body/Wheel", "/Truck2/Lamp"}));
+                                "/Truck1/Body/Wheel[1]", "/Truck1/Lamp", "/Truck1/Trailer", "/Truck2", "/Truck2/Body",
+                                "/Truck2/Body/Wheel", "/Truck2/Body/Wheel[1]", "/Truck2/Lamp"}));
 
     auto* t1 = s.findPath("/Truck1");
     auto* t2 = s.findPath("/Truck2");

@@ -1,0 +1,73 @@
+#include "frontend/ui_level_manager_templete3.h"
+
+#include "frontend/scene_guard.h"
+#include "platform/core/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/ui.h"
+#include "state/pref_keys.h"
+
+RK_COMPONENT(UI_LevelManager_Templete3) {
+    t.field("lockedDialog", &UI_LevelManager_Templete3::lockedDialog);
+    t.field("Level_Image_Display", &UI_LevelManager_Templete3::Level_Image_Display);
+    t.field("Level_Obj_Text", &UI_LevelManager_Templete3::Level_Obj_Text);
+    t.field("NormalImages", &UI_LevelManager_Templete3::NormalImages);
+    t.field("levelNumbers", &UI_LevelManager_Templete3::levelNumbers);
+    t.op("selectLevel", &UI_LevelManager_Templete3::selectLevel);
+    t.op("OnSelect", &UI_LevelManager_Templete3::OnSelect);
+    t.op("OnBack", &UI_LevelManager_Templete3::OnBack);
+    t.op("OnOK", &UI_LevelManager_Templete3::OnOK);
+    t.op("ObjectivesText", &UI_LevelManager_Templete3::ObjectivesText);
+}
+
+void UI_LevelManager_Templete3::onStart() {
+    auto& prefs = engine().prefs();
+    prefs.setInt(PrefKeys::LevelNo, 1);
+    if (prefs.getInt(PrefKeys::UnLockedLevels) == 0) prefs.setInt(PrefKeys::UnLockedLevels, 1);
+    frontend::clearLockMarks(*this, levelNumbers, prefs.getInt(PrefKeys::UnLockedLevels));
+}
+
+void UI_LevelManager_Templete3::selectLevel(rk::GameObject* buttonImage) {
+    if (!buttonImage) {
+        frontend::refuse(*this, "selectLevel was called without a button; skipped");
+        return;
+    }
+    const int k = buttonImage->siblingIndex();
+    if (k < 0 || k >= int(obj_Text.size())) {
+        frontend::refuse(*this, "button " + buttonImage->path() + " is at position " + std::to_string(k) +
+                                    ", only 10 levels have objectives; selection ignored");
+        return;
+    }
+    temp = k + 1;
+    auto& prefs = engine().prefs();
+    prefs.setInt(PrefKeys::LevelNo, k + 1);
+    if (!Level_Obj_Text) {
+        frontend::refuse(*this, "Level_Obj_Text is not set; skipped");
+    } else if (auto* text = Level_Obj_Text->getComponent<rk::UiText>()) {
+        text->text = obj_Text[k];
+    } else {
+        frontend::refuse(*this, "Level_Obj_Text has no text element; skipped");
+    }
+    const bool locked = temp > prefs.getInt(PrefKeys::UnLockedLevels);
+    if (auto* mark = frontend::lockMark(*this, buttonImage, "button " + buttonImage->path())) mark->setActive(locked);
+    if (!Level_Image_Display)
+        frontend::refuse(*this, "Level_Image_Display is not set; skipped");
+    else if (auto* mark = frontend::lockMark(*this, Level_Image_Display, "Level_Image_Display"))
+        mark->setActive(locked);
+}
+
+void UI_LevelManager_Templete3::OnSelect() {
+    rk::GameObject* button = frontend::entry(*this, levelNumbers, "levelNumbers", temp - 1);
+    rk::GameObject* mark = frontend::lockMark(*this, button, "levelNumbers entry " + std::to_string(temp - 1));
+    if (!mark) return;  // lock state unknown: play nothing rather than a locked level
+    // The mark's own flag: the grid itself may be hidden behind the dialog.
+    if (mark->activeSelf())
+        frontend::setActive(*this, lockedDialog, "lockedDialog", true);
+    else
+        engine().loadScene("GamePlay");
+}
+
+void UI_LevelManager_Templete3::OnBack() { engine().loadScene(1); }
+
+void UI_LevelManager_Templete3::OnOK() { frontend::setActive(*this, lockedDialog, "lockedDialog", false); }
+
+void UI_LevelManager_Templete3::ObjectivesText() {}

@@ -1,0 +1,157 @@
+// Bullet-side state of the physics components and the world. Only the
+// physics sources include this; components see physics.h alone.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
+
+namespace rk {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// Sum of the transform versions from `o` up to (not including) `stop`; it
+// grows whenever any of those transforms is written or re-parented.
+uint64_t chainVersion(const GameObject* o, const GameObject* stop = nullptr);
+
+// What a Bullet collision object stands for (its user pointer).
+struct ObjectRec {
+    enum class Kind { Body, Static, Trigger };
+    Kind kind = Kind::Static;
+    RigidBody::Impl* body = nullptr;     // Body: the body; Trigger: the owner body or null
+    Collider::Impl* collider = nullptr;  // Static and Trigger
+};
+
+struct RigidBody::Impl {
+    RigidBody* comp = nullptr;
+    PhysicsWorld* world = nullptr;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;  // a body without solid colliders
+    ObjectRec rec;
+    // Solid colliders, in load order; with a compound shape the child index.
+    std::vector<Collider::Impl*> solids;
+    std::vector<Collider::Impl*> triggers;
+    bool active = false;   // working: belongs in the world
+    bool inWorld = false;  // added to Bullet
+    bool shapeDirty = true;
+    bool usesCompound = false;
+    // State last applied to Bullet (the fields may have been written since).
+    bool appliedKinematic = false;
+    bool appliedFreeze = false;
+    bool appliedGravity = true;
+    float appliedMass = -1;
+    float appliedDrag = -1;
+    float appliedAngularDrag = -1;
+    Vec3 appliedCom;
+    Vec3 appliedScale{1, 1, 1};
+    Vec3 unitInertia{1, 1, 1};  // local inertia for mass 1
+    int group = 1;              // broadphase group (layer bit)
+    uint64_t poseVersion = ~uint64_t(0);
+    btVector3 preStepVelocity{0, 0, 0};
+    int wheelCount = 0;  // working wheel colliders under it
+
+    GameObject& object() const { return *comp->gameObject(); }
+    bool dynamic() const { return inWorld && !appliedKinematic; }
+    // Object pose <-> Bullet transform (origin at the centre of mass).
+    btTransform bodyTransformFromObject() const;
+    void writeBackPose();
+};
+
+struct Collider::Impl {
+    Collider* comp = nullptr;
+    PhysicsWorld* world = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionShape> convex;  // mesh under a body: its hull
+    // Mesh and terrain data that Bullet's shapes point into.
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<float> terrainHeights;
+    btVector3 terrainCentre{0, 0, 0};  // shape centre relative to the corner
+    std::unique_ptr<btCollisionObject> object;  // static and trigger colliders
+    ObjectRec rec;
+    RigidBody::Impl* owner = nullptr;  // body it is part of (solid) or follows (trigger)
+    bool active = false;
+    bool inWorld = false;
+    std::vector<float> shapeKey;  // settings and scale the shape was built from
+    uint64_t poseVersion = ~uint64_t(0);
+    btTransform childTransform;  // in the owner's Bullet frame
+
+    GameObject& gameObject() const { return *comp->gameObject(); }
+    bool isTerrain() const;
+    // The shape used in a collision object or compound (hull for meshes on bodies).
+    btCollisionShape* usedShape() const { return convex ? convex.get() : shape.get(); }
+    // Rebuilds the shape when settings or scale changed; true when rebuilt.
+    bool refreshShape(bool onBody);
+    // World transform of the shape for this collider's object.
+    btTransform worldTransform() const;
+};
+
+// A touching collider pair, keyed by the two colliders' load orders.
+struct PairState {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false;
+};
+
+struct PhysicsEvent {
+    enum Kind { TriggerEnter, TriggerLeave, CollisionEnter, CollisionStay };
+    Kind kind;
+    Component* to;
+    uint64_t toOrder;
+    uint64_t otherOrder;
+    Collision other;
+};
+
+class RkDispatcher;
+struct RkFilter;
+
+struct PhysicsWorld::Bt {
+    btDefaultCollisionConfiguration config;
+    std::unique_ptr<RkDispatcher> dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<RkFilter> filter;
+
+    // Working components, in load order.
+    std::vector<RigidBody::Impl*> bodies;
+    std::vector<Collider::Impl*> colliders;
+    std::vector<WheelCollider*> wheels;
+    bool structureDirty = true;
+
+    std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;
+    std::vector<PhysicsEvent> events;
+    uint32_t layerMask[32];
+
+    // Registration from the components' moments.
+    void addBody(RigidBody::Impl* b);
+    void removeBody(RigidBody::Impl* b);
+    void addCollider(Collider::Impl* c);
+    void removeCollider(Collider::Impl* c);
+    void forgetPairsOf(const Collider* c);
+    void forgetPairsOfBody(const RigidBody::Impl* b);
+};
+
+// Whether two Bullet objects may touch (broadphase filter and dispatcher).
+bool pairAllowed(const PhysicsWorld::Bt& bt, const btCollisionObject* a, const btCollisionObject* b);
+
+// The collider a contact or ray hit on `obj` refers to (child index for
+// compound bodies), or null.
+Collider* colliderOf(const btCollisionObject* obj, int childIndex);
+
+// Steps the working wheels of one body together (wheel_collider.cpp).
+void stepWheelGroup(PhysicsWorld& world, RigidBody* body, WheelCollider* const* wheels, int count, float dt);
+
+}  // namespace rk

@@ -1,0 +1,864 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics_internal.h"
+
+namespace rk {
+
+// ---- Filtering ---------------------------------------------------------------
+
+uint64_t chainVersion(const GameObject* o, const GameObject* stop) {
+    // A hash rather than a sum: a re-parented object must not land on the
+    // same value by chance.
+    uint64_t h = 1469598103934665603ull;
+    for (; o && o != stop; o = o->parent()) {
+        h ^= uint64_t(reinterpret_cast<uintptr_t>(o)) + 0x9e3779b97f4a7c15ull + uint64_t(o->transformVersion());
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+static const ObjectRec* recOf(const btCollisionObject* o) {
+    return o ? static_cast<const ObjectRec*>(o->getUserPointer()) : nullptr;
+}
+
+static int clampLayer(int l) { return l < 0 ? 0 : (l > 31 ? 31 : l); }
+
+static int layerOf(const ObjectRec* r) {
+    if (r->kind == ObjectRec::Kind::Body)
+        return r->body->solids.empty() ? 0 : clampLayer(r->body->solids.front()->comp->layer);
+    return clampLayer(r->collider->comp->layer);
+}
+
+bool pairAllowed(const PhysicsWorld::Bt& bt, const btCollisionObject* a, const btCollisionObject* b) {
+    const ObjectRec* ra = recOf(a);
+    const ObjectRec* rb = recOf(b);
+    if (!ra || !rb) return false;
+    const RigidBody::Impl* oa = ra->body;
+    const RigidBody::Impl* ob = rb->body;
+    // Colliders of one body never touch each other.
+    if (oa && oa == ob) return false;
+    if (ra->kind == ObjectRec::Kind::Body && ra->body->solids.empty()) return false;
+    if (rb->kind == ObjectRec::Kind::Body && rb->body->solids.empty()) return false;
+    const bool ta = ra->kind == ObjectRec::Kind::Trigger;
+    const bool tb = rb->kind == ObjectRec::Kind::Trigger;
+    if (ta && tb) return false;
+    const int la = layerOf(ra), lb = layerOf(rb);
+    if (!(bt.layerMask[la] & (1u << lb))) return false;
+    // A trigger needs a body on at least one side (kinematic counts, so a
+    // kinematic piece of cargo still finds a static trigger).
+    if (ta || tb) return oa || ob;
+    const bool da = ra->kind == ObjectRec::Kind::Body && !ra->body->appliedKinematic;
+    const bool db = rb->kind == ObjectRec::Kind::Body && !rb->body->appliedKinematic;
+    return da || db;
+}
+
+struct RkFilter : btOverlapFilterCallback {
+    const PhysicsWorld::Bt* bt = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return pairAllowed(*bt, static_cast<const btCollisionObject*>(p0->m_clientObject),
+                           static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+class RkDispatcher : public btCollisionDispatcher {
+public:
+    RkDispatcher(btCollisionConfiguration* c, const PhysicsWorld::Bt* bt) : btCollisionDispatcher(c), bt_(bt) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return pairAllowed(*bt_, a, b);
+    }
+
+private:
+    const PhysicsWorld::Bt* bt_;
+};
+
+Collider* colliderOf(const btCollisionObject* obj, int childIndex) {
+    const ObjectRec* r = recOf(obj);
+    if (!r) return nullptr;
+    if (r->kind != ObjectRec::Kind::Body) return r->collider ? r->collider->comp : nullptr;
+    const RigidBody::Impl* b = r->body;
+    if (b->usesCompound) {
+        if (childIndex >= 0 && childIndex < int(b->solids.size())) return b->solids[childIndex]->comp;
+        return b->solids.size() == 1 ? b->solids[0]->comp : nullptr;
+    }
+    return b->solids.size() == 1 ? b->solids[0]->comp : nullptr;
+}
+
+// ---- Registration --------------------------------------------------------------
+
+template <class T>
+static void insertByLoadOrder(std::vector<T*>& list, T* item, uint64_t order, uint64_t (*orderOf)(T*)) {
+    if (std::find(list.begin(), list.end(), item) != list.end()) return;
+    auto it = std::lower_bound(list.begin(), list.end(), order, [&](T* x, uint64_t o) { return orderOf(x) < o; });
+    list.insert(it, item);
+}
+
+static uint64_t bodyOrder(RigidBody::Impl* b) { return b->comp->loadOrder(); }
+static uint64_t colliderOrder(Collider::Impl* c) { return c->comp->loadOrder(); }
+
+void PhysicsWorld::Bt::addBody(RigidBody::Impl* b) {
+    b->active = true;
+    insertByLoadOrder(bodies, b, b->comp->loadOrder(), &bodyOrder);
+    structureDirty = true;
+}
+
+void PhysicsWorld::Bt::removeBody(RigidBody::Impl* b) {
+    b->active = false;
+    bodies.erase(std::remove(bodies.begin(), bodies.end(), b), bodies.end());
+    if (b->inWorld && b->rb) {
+        world->removeRigidBody(b->rb.get());
+        b->inWorld = false;
+    }
+    if (b->rb) {
+        b->rb->setLinearVelocity(btVector3(0, 0, 0));
+        b->rb->setAngularVelocity(btVector3(0, 0, 0));
+        b->rb->clearForces();
+    }
+    forgetPairsOfBody(b);
+    structureDirty = true;
+}
+
+void PhysicsWorld::Bt::addCollider(Collider::Impl* c) {
+    c->active = true;
+    insertByLoadOrder(colliders, c, c->comp->loadOrder(), &colliderOrder);
+    structureDirty = true;
+}
+
+void PhysicsWorld::Bt::removeCollider(Collider::Impl* c) {
+    c->active = false;
+    colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end());
+    if (c->object && c->inWorld) world->removeCollisionObject(c->object.get());
+    c->inWorld = false;
+    if (auto* o = c->owner) {
+        // The body's shape still holds this collider's shape until the next
+        // preparation rebuilds it; the shape lives as long as the collider.
+        o->solids.erase(std::remove(o->solids.begin(), o->solids.end(), c), o->solids.end());
+        o->triggers.erase(std::remove(o->triggers.begin(), o->triggers.end(), c), o->triggers.end());
+        o->shapeDirty = true;
+        c->owner = nullptr;
+        c->rec.body = nullptr;
+    }
+    forgetPairsOf(c->comp);
+    structureDirty = true;
+}
+
+void PhysicsWorld::Bt::forgetPairsOf(const Collider* c) {
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->second.a == c || it->second.b == c) it = pairs.erase(it);
+        else ++it;
+    }
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [c](const PhysicsEvent& e) { return e.other.collider == c; }),
+                 events.end());
+}
+
+void PhysicsWorld::Bt::forgetPairsOfBody(const RigidBody::Impl* b) {
+    for (auto* c : b->solids) forgetPairsOf(c->comp);
+    for (auto* c : b->triggers) forgetPairsOf(c->comp);
+}
+
+// ---- The world -----------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), bt_(std::make_unique<Bt>()) {
+    Bt& b = *bt_;
+    for (auto& m : b.layerMask) m = 0xffffffffu;
+    b.dispatcher = std::make_unique<RkDispatcher>(&b.config, &b);
+    b.world = std::make_unique<btDiscreteDynamicsWorld>(b.dispatcher.get(), &b.broadphase, &b.solver, &b.config);
+    b.filter = std::make_unique<RkFilter>();
+    b.filter->bt = &b;
+    b.world->getPairCache()->setOverlapFilterCallback(b.filter.get());
+    b.world->setGravity(toBt(gravity_));
+    btContactSolverInfo& si = b.world->getSolverInfo();
+    si.m_numIterations = 10;
+    si.m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    b.world->setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally leave at removal; take out whatever is left so
+    // Bullet's teardown touches nothing that is gone.
+    Bt& b = *bt_;
+    auto* w = b.world.get();
+    for (int i = w->getNumCollisionObjects() - 1; i >= 0; --i) w->removeCollisionObject(w->getCollisionObjectArray()[i]);
+    for (auto* body : b.bodies) body->inWorld = false;
+    for (auto* c : b.colliders) c->inWorld = false;
+    b.world.reset();
+}
+
+PhysicsWorld& PhysicsWorld::of(Scene& scene) {
+    if (auto* w = scene.extension<PhysicsWorld>()) return *w;
+    return scene.setExtension(std::make_unique<PhysicsWorld>(scene));
+}
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    gravity_ = g;
+    bt_->world->setGravity(toBt(g));
+    for (auto* b : bt_->bodies) b->appliedGravity = !b->comp->useGravity;  // re-applied in prepare
+}
+
+int PhysicsWorld::solverIterations() const { return bt_->world->getSolverInfo().m_numIterations; }
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    a = clampLayer(a);
+    b = clampLayer(b);
+    if (collide) {
+        bt_->layerMask[a] |= 1u << b;
+        bt_->layerMask[b] |= 1u << a;
+    } else {
+        bt_->layerMask[a] &= ~(1u << b);
+        bt_->layerMask[b] &= ~(1u << a);
+    }
+    // Cached broadphase pairs were filtered with the old matrix.
+    for (auto* body : bt_->bodies) body->shapeDirty = true;
+    for (auto* c : bt_->colliders)
+        if (c->object && c->inWorld) {
+            bt_->world->removeCollisionObject(c->object.get());
+            c->inWorld = false;
+        }
+    bt_->structureDirty = true;
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    return (bt_->layerMask[clampLayer(a)] & (1u << clampLayer(b))) != 0;
+}
+
+int PhysicsWorld::bodyCount() const {
+    int n = 0;
+    for (auto* b : bt_->bodies) n += b->inWorld ? 1 : 0;
+    return n;
+}
+
+int PhysicsWorld::colliderCount() const { return int(bt_->colliders.size()); }
+
+// ---- Structure -------------------------------------------------------------------
+
+static RigidBody::Impl* findOwner(const Collider::Impl* c) {
+    if (c->isTerrain()) return nullptr;
+    for (const GameObject* o = c->comp->gameObject(); o; o = o->parent()) {
+        for (auto& comp : o->components()) {
+            auto* rb = dynamic_cast<RigidBody*>(comp.get());
+            if (rb && rb->working() && rb->impl() && rb->impl()->active) return rb->impl();
+        }
+    }
+    return nullptr;
+}
+
+btTransform RigidBody::Impl::bodyTransformFromObject() const {
+    const GameObject& o = object();
+    Quat r = o.rotation();
+    Vec3 p = o.position() + r * appliedCom;
+    return btTransform(toBt(r), toBt(p));
+}
+
+void RigidBody::Impl::writeBackPose() {
+    const btTransform& t = rb->getWorldTransform();
+    Quat r = fromBt(t.getRotation());
+    Vec3 p = fromBt(t.getOrigin()) - r * appliedCom;
+    object().setPositionAndRotation(p, r);
+    poseVersion = chainVersion(&object());
+}
+
+// The child's transform in the body's Bullet frame (origin at the centre of
+// mass), from the current object poses.
+static btTransform childTransformOf(const Collider::Impl* c, const RigidBody::Impl* b, Vec3 com) {
+    const GameObject& co = c->gameObject();
+    const GameObject& bo = b->object();
+    Quat rb = bo.rotation();
+    Quat rc = co.rotation();
+    Vec3 centre = co.position() + rc * scale(co.lossyScale(), c->comp->center);
+    Quat inv = rb.inverse();
+    Vec3 rel = inv * (centre - bo.position()) - com;
+    return btTransform(toBt((inv * rc).normalized()), toBt(rel));
+}
+
+static bool isIdentity(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    btQuaternion q = t.getRotation();
+    const float e = 1e-6f;
+    return std::fabs(o.x()) < e && std::fabs(o.y()) < e && std::fabs(o.z()) < e && std::fabs(q.x()) < e &&
+           std::fabs(q.y()) < e && std::fabs(q.z()) < e;
+}
+
+static void applyMassAndFlags(PhysicsWorld& w, RigidBody::Impl* b) {
+    RigidBody& c = *b->comp;
+    btRigidBody* rb = b->rb.get();
+    const float m = c.mass > 1e-4f ? c.mass : 1e-4f;
+    b->appliedMass = c.mass;
+    b->appliedKinematic = c.isKinematic;
+    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (c.isKinematic) {
+        rb->setMassProps(0, btVector3(0, 0, 0));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else {
+        rb->setMassProps(m, toBt(b->unitInertia * m));
+    }
+    rb->setCollisionFlags(flags);
+    rb->updateInertiaTensor();
+    b->appliedFreeze = c.freezeRotation;
+    rb->setAngularFactor(c.freezeRotation ? 0.0f : 1.0f);
+    b->appliedGravity = c.useGravity;
+    rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(c.useGravity && !c.isKinematic ? toBt(w.gravity()) : btVector3(0, 0, 0));
+    b->appliedDrag = c.drag;
+    b->appliedAngularDrag = c.angularDrag;
+    auto damping = [](float d) { return d <= 0 ? 0.0f : 1.0f - std::exp(-d); };
+    rb->setDamping(damping(c.drag), damping(c.angularDrag));
+    rb->setActivationState(DISABLE_DEACTIVATION);
+}
+
+// (Re)builds a body's shape from its solid colliders and puts it in the world.
+static void buildBody(PhysicsWorld& w, RigidBody::Impl* b, bool keepVelocity) {
+    auto& bt = w.bt();
+    btVector3 lin(0, 0, 0), ang(0, 0, 0);
+    if (b->inWorld) {
+        if (keepVelocity) {
+            lin = b->rb->getLinearVelocity();
+            ang = b->rb->getAngularVelocity();
+        }
+        bt.world->removeRigidBody(b->rb.get());
+        b->inWorld = false;
+    }
+    RigidBody& c = *b->comp;
+    b->appliedCom = c.centerOfMass;
+    b->appliedScale = b->object().lossyScale();
+    for (auto* s : b->solids) {
+        s->refreshShape(true);
+        s->childTransform = childTransformOf(s, b, b->appliedCom);
+        s->poseVersion = chainVersion(s->comp->gameObject(), b->comp->gameObject());
+    }
+    btCollisionShape* shape = nullptr;
+    b->compound.reset();
+    b->usesCompound = false;
+    const bool direct = b->solids.size() == 1 && b->solids[0]->usedShape() && isIdentity(b->solids[0]->childTransform);
+    if (direct) {
+        shape = b->solids[0]->usedShape();
+    } else if (!b->solids.empty()) {
+        b->compound = std::make_unique<btCompoundShape>(b->solids.size() > 8);
+        for (auto* s : b->solids) {
+            btCollisionShape* cs = s->usedShape();
+            // A collider whose shape could not be built keeps its slot so
+            // that child indices still match.
+            if (!cs) {
+                static btSphereShape none(0.001f);
+                cs = &none;
+            }
+            b->compound->addChildShape(s->childTransform, cs);
+        }
+        shape = b->compound.get();
+        b->usesCompound = true;
+    }
+    if (!shape) {
+        if (!b->placeholder) b->placeholder = std::make_unique<btSphereShape>(0.5f);
+        shape = b->placeholder.get();
+    }
+    btVector3 inertia(1, 1, 1);
+    shape->calculateLocalInertia(1.0f, inertia);
+    b->unitInertia = fromBt(inertia);
+    if (!b->rb) {
+        btRigidBody::btRigidBodyConstructionInfo ci(1.0f, nullptr, shape, inertia);
+        b->rb = std::make_unique<btRigidBody>(ci);
+        b->rb->setUserPointer(&b->rec);
+    } else {
+        b->rb->setCollisionShape(shape);
+    }
+    btRigidBody* rb = b->rb.get();
+    float friction = 0.6f, restitution = 0;
+    if (!b->solids.empty()) {
+        friction = b->solids[0]->comp->friction;
+        restitution = b->solids[0]->comp->bounciness;
+    }
+    rb->setFriction(friction);
+    rb->setRestitution(restitution);
+    applyMassAndFlags(w, b);
+    btTransform t = b->bodyTransformFromObject();
+    rb->setWorldTransform(t);
+    rb->setInterpolationWorldTransform(t);
+    if (c.isKinematic) lin = ang = btVector3(0, 0, 0);
+    rb->setLinearVelocity(lin);
+    rb->setAngularVelocity(c.freezeRotation ? btVector3(0, 0, 0) : ang);
+    rb->setInterpolationLinearVelocity(lin);
+    rb->setInterpolationAngularVelocity(ang);
+    b->group = 1 << layerOf(&b->rec);
+    bt.world->addRigidBody(rb, b->group, -1);
+    rb->setActivationState(DISABLE_DEACTIVATION);
+    b->inWorld = true;
+    b->shapeDirty = false;
+    b->poseVersion = chainVersion(&b->object());
+}
+
+static void addColliderObject(PhysicsWorld& w, Collider::Impl* c) {
+    auto& bt = w.bt();
+    btCollisionShape* shape = c->usedShape();
+    if (!shape) return;
+    if (!c->object) c->object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = c->object.get();
+    o->setCollisionShape(shape);
+    o->setUserPointer(&c->rec);
+    int flags = o->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (c->comp->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    flags |= c->owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    o->setCollisionFlags(flags);
+    o->setFriction(c->comp->friction);
+    o->setRestitution(c->comp->bounciness);
+    btTransform t = c->worldTransform();
+    o->setWorldTransform(t);
+    o->setInterpolationWorldTransform(t);
+    // Static colliders need no AABB refresh each step: they are refreshed when
+    // their object moves. Triggers that follow a body move every step.
+    o->setActivationState(c->owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    bt.world->addCollisionObject(o, 1 << clampLayer(c->comp->layer), -1);
+    c->inWorld = true;
+    c->poseVersion = chainVersion(c->comp->gameObject());
+}
+
+void PhysicsWorld::prepare() {
+    Bt& b = *bt_;
+    // Re-parenting (which can hand a collider to another body) and trigger
+    // flags written at run time change the structure too.
+    if (!b.structureDirty) {
+        for (auto* body : b.bodies) {
+            if (!body->inWorld) continue;
+            const GameObject& bo = body->object();
+            for (auto* s : body->solids)
+                if (s->comp->isTrigger ||
+                    (chainVersion(s->comp->gameObject(), &bo) != s->poseVersion && findOwner(s) != body))
+                    b.structureDirty = true;
+        }
+        for (auto* c : b.colliders) {
+            if (!c->inWorld || !c->object) continue;
+            if (c->comp->isTrigger != (c->rec.kind == ObjectRec::Kind::Trigger) ||
+                (chainVersion(c->comp->gameObject()) != c->poseVersion && findOwner(c) != c->owner))
+                b.structureDirty = true;
+        }
+    }
+    if (b.structureDirty) {
+        b.structureDirty = false;
+        std::unordered_map<RigidBody::Impl*, std::vector<Collider::Impl*>> solids, triggers;
+        for (auto* c : b.colliders) {
+            RigidBody::Impl* owner = findOwner(c);
+            const bool trig = c->comp->isTrigger;
+            const bool rebuilt = c->refreshShape(owner && !trig);
+            const ObjectRec::Kind kind = trig ? ObjectRec::Kind::Trigger : (owner ? ObjectRec::Kind::Body : ObjectRec::Kind::Static);
+            const bool wasChild = c->owner && !c->object;  // part of a body's shape
+            const bool changed = owner != c->owner || kind != c->rec.kind || rebuilt;
+            if (changed) {
+                if (c->object && c->inWorld) {
+                    b.world->removeCollisionObject(c->object.get());
+                    c->inWorld = false;
+                }
+                if (wasChild && c->owner) c->owner->shapeDirty = true;
+                if (kind == ObjectRec::Kind::Body) {
+                    owner->shapeDirty = true;
+                    c->object.reset();
+                }
+            }
+            c->owner = owner;
+            c->rec.kind = kind;
+            c->rec.body = owner;
+            c->rec.collider = c;
+            if (kind == ObjectRec::Kind::Body) solids[owner].push_back(c);
+            else if (kind == ObjectRec::Kind::Trigger && owner) triggers[owner].push_back(c);
+        }
+        // Bodies and free-standing colliders join in load order.
+        struct Join {
+            uint64_t order;
+            RigidBody::Impl* body;
+            Collider::Impl* collider;
+        };
+        std::vector<Join> joins;
+        for (auto* body : b.bodies) {
+            auto& ns = solids[body];
+            if (ns != body->solids) body->shapeDirty = true;
+            body->solids = ns;
+            body->triggers = triggers[body];
+            if (!body->inWorld || body->shapeDirty) joins.push_back({body->comp->loadOrder(), body, nullptr});
+        }
+        for (auto* c : b.colliders)
+            if (c->rec.kind != ObjectRec::Kind::Body && !c->inWorld) joins.push_back({c->comp->loadOrder(), nullptr, c});
+        std::sort(joins.begin(), joins.end(), [](const Join& x, const Join& y) { return x.order < y.order; });
+        for (auto& j : joins) {
+            if (j.body) buildBody(*this, j.body, j.body->inWorld);
+            else addColliderObject(*this, j.collider);
+        }
+    }
+
+    // Per-step synchronisation with the scene.
+    for (auto* body : b.bodies) {
+        RigidBody& c = *body->comp;
+        GameObject& bo = body->object();
+        if (!body->inWorld) continue;
+        // Shapes: children moved relative to the body, or scale changes.
+        bool rebuild = body->shapeDirty;
+        Vec3 ls = bo.lossyScale();
+        if (!(ls == body->appliedScale)) rebuild = true;
+        if (!rebuild) {
+            bool moved = false;
+            for (size_t i = 0; i < body->solids.size(); ++i) {
+                Collider::Impl* s = body->solids[i];
+                uint64_t v = chainVersion(s->comp->gameObject(), &bo);
+                if (v == s->poseVersion) continue;
+                s->poseVersion = v;
+                if (s->refreshShape(true)) {
+                    rebuild = true;
+                    break;
+                }
+                btTransform t = childTransformOf(s, body, body->appliedCom);
+                if (body->usesCompound) {
+                    s->childTransform = t;
+                    body->compound->updateChildTransform(int(i), t, false);
+                    moved = true;
+                } else if (!isIdentity(t)) {
+                    rebuild = true;
+                    break;
+                }
+            }
+            if (moved && !rebuild) body->compound->recalculateLocalAabb();
+        }
+        if (rebuild) buildBody(*this, body, true);
+        btRigidBody* rb = body->rb.get();
+        // Field writes.
+        if (c.isKinematic != body->appliedKinematic) {
+            // Flags, mass and broadphase pairs change together: out and back in.
+            b.world->removeRigidBody(rb);
+            applyMassAndFlags(*this, body);
+            btTransform t = body->bodyTransformFromObject();
+            rb->setWorldTransform(t);
+            rb->setInterpolationWorldTransform(t);
+            rb->setLinearVelocity(btVector3(0, 0, 0));
+            rb->setAngularVelocity(btVector3(0, 0, 0));
+            rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+            rb->clearForces();
+            b.world->addRigidBody(rb, body->group, -1);
+            rb->setActivationState(DISABLE_DEACTIVATION);
+            body->poseVersion = chainVersion(&bo);
+        } else if (c.mass != body->appliedMass || c.freezeRotation != body->appliedFreeze ||
+                   c.useGravity != body->appliedGravity || c.drag != body->appliedDrag ||
+                   c.angularDrag != body->appliedAngularDrag) {
+            applyMassAndFlags(*this, body);
+            if (c.freezeRotation) rb->setAngularVelocity(btVector3(0, 0, 0));
+        }
+        if (!(c.centerOfMass == body->appliedCom)) {
+            Vec3 old = body->appliedCom;
+            Vec3 now = c.centerOfMass;
+            if (!body->usesCompound) {
+                body->appliedCom = now;
+                buildBody(*this, body, true);
+            } else {
+                btVector3 shift = toBt(old - now);
+                for (size_t i = 0; i < body->solids.size(); ++i) {
+                    Collider::Impl* s = body->solids[i];
+                    s->childTransform.setOrigin(s->childTransform.getOrigin() + shift);
+                    body->compound->updateChildTransform(int(i), s->childTransform, false);
+                }
+                body->compound->recalculateLocalAabb();
+                body->appliedCom = now;
+                btTransform t = rb->getWorldTransform();
+                t.setOrigin(t.getOrigin() + t.getBasis() * toBt(now - old));
+                rb->setWorldTransform(t);
+                btTransform it = rb->getInterpolationWorldTransform();
+                it.setOrigin(it.getOrigin() + it.getBasis() * toBt(now - old));
+                rb->setInterpolationWorldTransform(it);
+            }
+        }
+        // Transform writes move the body (velocities kept); kinematic bodies
+        // follow their object, including motion inherited from ancestors.
+        uint64_t v = chainVersion(&bo);
+        if (v != body->poseVersion) {
+            body->poseVersion = v;
+            btTransform t = body->bodyTransformFromObject();
+            rb->setWorldTransform(t);
+            if (!body->appliedKinematic) rb->setInterpolationWorldTransform(t);
+        }
+    }
+    for (auto* c : b.colliders) {
+        if (!c->inWorld || !c->object) continue;
+        uint64_t v = chainVersion(c->comp->gameObject());
+        if (v == c->poseVersion) continue;
+        c->poseVersion = v;
+        if (c->refreshShape(false)) {
+            b.world->removeCollisionObject(c->object.get());
+            c->inWorld = false;
+            addColliderObject(*this, c);
+            continue;
+        }
+        btTransform t = c->worldTransform();
+        c->object->setWorldTransform(t);
+        if (!c->owner) c->object->setInterpolationWorldTransform(t);
+        b.world->updateSingleAabb(c->object.get());
+    }
+}
+
+// ---- Stepping ------------------------------------------------------------------
+
+void PhysicsWorld::step(float dt) {
+    Bt& b = *bt_;
+    prepare();
+
+    // Wheels, grouped by the body they act on (in the wheels' load order).
+    if (!b.wheels.empty()) {
+        std::vector<std::pair<RigidBody*, std::vector<WheelCollider*>>> groups;
+        for (auto* w : b.wheels) {
+            RigidBody* body = w->body();
+            auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == body; });
+            if (it == groups.end()) groups.push_back({body, {w}});
+            else it->second.push_back(w);
+        }
+        for (auto& g : groups) stepWheelGroup(*this, g.first, g.second.data(), int(g.second.size()), dt);
+    }
+
+    for (auto* body : b.bodies)
+        if (body->inWorld) body->preStepVelocity = body->rb->getLinearVelocity();
+
+    b.world->stepSimulation(dt, 0, dt);
+    ++steps_;
+
+    for (auto* body : b.bodies)
+        if (body->dynamic()) body->writeBackPose();
+
+    // Touching pairs of this step.
+    struct Current {
+        Collider* a;
+        Collider* b;
+        bool trigger;
+        float relativeSpeed;
+        std::vector<ContactPoint> points;  // normals towards a
+    };
+    std::map<std::pair<uint64_t, uint64_t>, Current> cur;
+    auto velocityOf = [](const ObjectRec* r) -> btVector3 {
+        return r->body && r->body->inWorld ? r->body->preStepVelocity : btVector3(0, 0, 0);
+    };
+    btDispatcher* d = b.world->getDispatcher();
+    const int nm = d->getNumManifolds();
+    for (int i = 0; i < nm; ++i) {
+        btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+        const int np = m->getNumContacts();
+        if (np == 0) continue;
+        const ObjectRec* r0 = recOf(m->getBody0());
+        const ObjectRec* r1 = recOf(m->getBody1());
+        if (!r0 || !r1) continue;
+        const bool trig = r0->kind == ObjectRec::Kind::Trigger || r1->kind == ObjectRec::Kind::Trigger;
+        const btVector3 v0 = velocityOf(r0), v1 = velocityOf(r1);
+        for (int j = 0; j < np; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            const float dist = pt.getDistance();
+            bool touching;
+            if (trig) {
+                touching = dist < 0;
+            } else {
+                // Touching, or close enough that the solver acts on it this
+                // step (so the enter carries the speed before the impact).
+                const float approach = -(v0 - v1).dot(pt.m_normalWorldOnB);
+                touching = dist <= 0.005f || approach * dt >= dist;
+            }
+            if (!touching) continue;
+            Collider* c0 = colliderOf(m->getBody0(), pt.m_index0);
+            Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool swap = c1->loadOrder() < c0->loadOrder();
+            auto key = swap ? std::make_pair(c1->loadOrder(), c0->loadOrder()) : std::make_pair(c0->loadOrder(), c1->loadOrder());
+            auto [it, fresh] = cur.try_emplace(key);
+            Current& e = it->second;
+            if (fresh) {
+                e.a = swap ? c1 : c0;
+                e.b = swap ? c0 : c1;
+                e.trigger = trig;
+                e.relativeSpeed = (v0 - v1).length();
+            }
+            Vec3 p = (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
+            Vec3 n = fromBt(pt.m_normalWorldOnB);  // from body 1 towards body 0
+            e.points.push_back({p, swap ? -n : n});
+        }
+    }
+
+    // Compare with the last step.
+    auto bodyComp = [](Collider* c) -> RigidBody* {
+        auto* impl = c->impl();
+        return impl && impl->owner ? impl->owner->comp : nullptr;
+    };
+    auto emit = [&](Collider* self, Collider* other, PhysicsEvent::Kind kind, float speed,
+                    const std::vector<ContactPoint>& pts, bool flip) {
+        uint32_t bit = kind == PhysicsEvent::TriggerEnter    ? kMomentTriggerEnter
+                       : kind == PhysicsEvent::TriggerLeave  ? kMomentTriggerLeave
+                       : kind == PhysicsEvent::CollisionEnter ? kMomentCollisionEnter
+                                                              : kMomentCollisionStay;
+        GameObject* own = self->gameObject();
+        RigidBody* ownBody = bodyComp(self);
+        GameObject* bodyObj = ownBody ? ownBody->gameObject() : nullptr;
+        bool built = false;
+        Collision info;
+        auto visit = [&](GameObject* o) {
+            for (auto& comp : o->components()) {
+                if (!(comp->momentMask() & bit)) continue;
+                if (!built) {
+                    info.collider = other;
+                    info.gameObject = other->gameObject();
+                    info.body = bodyComp(other);
+                    info.relativeSpeed = speed;
+                    info.contacts = pts;
+                    if (flip)
+                        for (auto& cp : info.contacts) cp.normal = -cp.normal;
+                    built = true;
+                }
+                b.events.push_back({kind, comp.get(), comp->loadOrder(), other->loadOrder(), info});
+            }
+        };
+        visit(own);
+        if (bodyObj && bodyObj != own) visit(bodyObj);
+    };
+    static const std::vector<ContactPoint> kNoPoints;
+    for (auto& [key, e] : cur) {
+        auto prev = b.pairs.find(key);
+        // A pair whose kind changed (a trigger flag written) starts afresh.
+        if (prev != b.pairs.end() && prev->second.trigger != e.trigger) prev = b.pairs.end();
+        if (e.trigger) {
+            if (prev != b.pairs.end()) continue;
+            emit(e.a, e.b, PhysicsEvent::TriggerEnter, e.relativeSpeed, kNoPoints, false);
+            emit(e.b, e.a, PhysicsEvent::TriggerEnter, e.relativeSpeed, kNoPoints, false);
+        } else {
+            auto kind = prev == b.pairs.end() ? PhysicsEvent::CollisionEnter : PhysicsEvent::CollisionStay;
+            emit(e.a, e.b, kind, e.relativeSpeed, e.points, false);
+            emit(e.b, e.a, kind, e.relativeSpeed, e.points, true);
+        }
+    }
+    for (auto& [key, p] : b.pairs) {
+        if (!p.trigger) continue;
+        auto now = cur.find(key);
+        if (now != cur.end() && now->second.trigger) continue;
+        emit(p.a, p.b, PhysicsEvent::TriggerLeave, 0, kNoPoints, false);
+        emit(p.b, p.a, PhysicsEvent::TriggerLeave, 0, kNoPoints, false);
+    }
+    b.pairs.clear();
+    for (auto& [key, e] : cur) b.pairs[key] = PairState{e.a, e.b, e.trigger};
+    std::stable_sort(b.events.begin(), b.events.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) {
+        if (x.toOrder != y.toOrder) return x.toOrder < y.toOrder;
+        return x.otherOrder < y.otherOrder;
+    });
+}
+
+void PhysicsWorld::dispatch() {
+    Bt& b = *bt_;
+    if (b.events.empty()) return;
+    std::vector<PhysicsEvent> evs;
+    evs.swap(b.events);
+    Engine& e = scene_.engine();
+    for (auto& ev : evs) {
+        switch (ev.kind) {
+            case PhysicsEvent::TriggerEnter: e.deliverTrigger(ev.to, ev.other, true); break;
+            case PhysicsEvent::TriggerLeave: e.deliverTrigger(ev.to, ev.other, false); break;
+            case PhysicsEvent::CollisionEnter: e.deliverCollision(ev.to, ev.other, true); break;
+            case PhysicsEvent::CollisionStay: e.deliverCollision(ev.to, ev.other, false); break;
+        }
+    }
+}
+
+// ---- Casts -----------------------------------------------------------------------
+
+namespace {
+struct SolidRayCallback : btCollisionWorld::ClosestRayResultCallback {
+    int childIndex = -1;
+    SolidRayCallback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ObjectRec* r = recOf(o);
+        if (!r || r->kind == ObjectRec::Kind::Trigger) return false;
+        if (r->kind == ObjectRec::Kind::Body && r->body->solids.empty()) return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        // A hit at the very start is the inside of a collider containing
+        // the start point: not reported.
+        if (r.m_hitFraction <= 1e-6f) return m_closestHitFraction;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(m_rayToWorld - m_rayFromWorld) > 0) {
+            // Leaving a shape from inside (meshes report back faces).
+            const ObjectRec* rec = recOf(r.m_collisionObject);
+            bool concave = r.m_collisionObject->getCollisionShape()->isConcave();
+            if (!concave || !rec) return m_closestHitFraction;
+        }
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+}  // namespace
+
+bool PhysicsWorld::lineCast(Vec3 a, Vec3 b, RaycastHit* hit) {
+    prepare();
+    if ((b - a).sqrLength() == 0) return false;
+    btVector3 from = toBt(a), to = toBt(b);
+    SolidRayCallback cb(from, to);
+    bt_->world->rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        hit->collider = colliderOf(cb.m_collisionObject, cb.childIndex);
+        hit->point = fromBt(cb.m_hitPointWorld);
+        Vec3 n = fromBt(cb.m_hitNormalWorld).normalized();
+        if (dot(n, b - a) > 0) n = -n;
+        hit->normal = n;
+        hit->distance = (b - a).length() * cb.m_closestHitFraction;
+    }
+    return true;
+}
+
+static PhysicsWorld* currentWorld() {
+    if (!Engine::hasCurrent()) return nullptr;
+    Scene* s = Engine::current().scene();
+    return s ? PhysicsWorld::find(*s) : nullptr;
+}
+
+bool lineCast(Vec3 a, Vec3 b, RaycastHit* hit) {
+    PhysicsWorld* w = currentWorld();
+    return w ? w->lineCast(a, b, hit) : false;
+}
+
+bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit) {
+    Vec3 d = direction.normalized();
+    if (d.sqrLength() == 0 || !(maxDistance > 0)) return false;
+    return lineCast(origin, origin + d * maxDistance, hit);
+}
+
+// ---- The engine system ---------------------------------------------------------
+
+void PhysicsSystem::simulate(Scene& scene, float stepLength) {
+    if (auto* w = PhysicsWorld::find(scene)) w->step(stepLength);
+}
+
+void PhysicsSystem::dispatchPhysicsEvents(Scene& scene) {
+    if (auto* w = PhysicsWorld::find(scene)) w->dispatch();
+}
+
+static PhysicsSystem* installedIn(Engine& e) {
+    for (auto* s : e.systems())
+        if (auto* p = dynamic_cast<PhysicsSystem*>(s)) return p;
+    return nullptr;
+}
+
+EngineSystem* installPhysics(Engine& engine) {
+    if (auto* p = installedIn(engine)) return p;
+    // The system holds no state (each scene owns its world), so one serves
+    // every engine.
+    static PhysicsSystem shared;
+    engine.addSystem(&shared);
+    return &shared;
+}
+
+static const bool kPhysicsFactory = [] {
+    Engine::registerSystemFactory("physics", [](Engine& e) -> std::unique_ptr<EngineSystem> {
+        if (installedIn(e)) return nullptr;
+        return std::make_unique<PhysicsSystem>();
+    });
+    return true;
+}();
+
+}  // namespace rk
