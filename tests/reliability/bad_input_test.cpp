@@ -162,6 +162,20 @@ TEST(BadInput, ScriptFiles) {
     runCases(l, cases);
 }
 
+TEST(BadInput, OutputFilesThatCannotBeWritten) {
+    Layout l;
+    runCases(l, {
+        {"play: dump into a missing folder", {"play", "--headless", "--quit-after-frames", "1", "--dump-on-exit", "nodir/x.json"},
+         2, {"could not write the dump to nodir/x.json"}},
+        {"play: dump onto a directory", {"play", "--headless", "--quit-after-frames", "1", "--dump-on-exit", "adir"}, 2,
+         {"could not write the dump to adir"}},
+        {"sim: dump into a missing folder", {"sim", l.script("o.sim", "load Ok\ndump nodir/x.json")}, 2,
+         {"o.sim:2:", "could not write the dump to nodir/x.json"}},
+        {"sim: dump onto a directory", {"sim", l.script("q.sim", "load Ok\ndump adir")}, 2,
+         {"q.sim:2:", "could not write the dump to adir"}},
+    });
+}
+
 // A damaged store named with --prefs is the player's progress: it is
 // reported once, kept (moved aside, never deleted) and the run goes on with
 // an empty store, as the game itself does.
