@@ -60,6 +60,17 @@ public:
     std::filesystem::path prefabs() const { return dir_ / "prefabs"; }
     std::vector<std::filesystem::path> roots() const { return {scenes(), prefabs()}; }
 
+    // The game's own prefabs (prefabs/ of the checkout), so that the game's
+    // scenes work as seeds and mutations of them reach the real machines.
+    void copyGamePrefabs() const {
+#ifdef RK_SOURCE_DIR
+        std::error_code ec;
+        std::filesystem::copy(std::filesystem::path(RK_SOURCE_DIR) / "prefabs", prefabs(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                              ec);
+#endif
+    }
+
     std::filesystem::path write(const std::string& relPath, const uint8_t* data, size_t size) const {
         const std::filesystem::path p = dir_ / relPath;
         std::filesystem::create_directories(p.parent_path());

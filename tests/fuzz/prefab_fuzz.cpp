@@ -29,6 +29,7 @@ const char* kHost = R"({
 const rkfuzz::GameDir& game() {
     static const rkfuzz::GameDir g = [] {
         rkfuzz::GameDir d;
+        d.copyGamePrefabs();
         d.write("prefabs/wheel.json", kWheel);
         d.write("scenes/host.json", kHost);
         return d;

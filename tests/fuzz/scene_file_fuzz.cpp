@@ -28,6 +28,7 @@ const char* kTruck = R"({
 const rkfuzz::GameDir& game() {
     static const rkfuzz::GameDir g = [] {
         rkfuzz::GameDir d;
+        d.copyGamePrefabs();
         d.write("prefabs/wheel.json", kWheel);
         d.write("prefabs/truck.json", kTruck);
         return d;

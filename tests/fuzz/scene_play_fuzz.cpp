@@ -14,6 +14,7 @@ namespace {
 const rkfuzz::GameDir& game() {
     static const rkfuzz::GameDir g = [] {
         rkfuzz::GameDir d;
+        d.copyGamePrefabs();
         d.write("prefabs/wheel.json",
                 R"({"name": "Wheel", "components": [{"type": "WheelCollider", "fields": {"radius": 0.4}}]})");
         return d;
