@@ -96,6 +96,8 @@ TEST(BadInput, CommandLine) {
         {"unknown flag of check", {"check", "--strict"}, 2, {"unknown flag --strict"}},
         {"missing value at the end", {"sim", "ok.sim", "--prefs"}, 2, {"--prefs needs a value"}},
         {"missing value for --scenes", {"sim", "ok.sim", "--scenes"}, 2, {"--scenes needs a value"}},
+        {"--scenes naming no folder", {"sim", "ok.sim", "--scenes", "/nonexistent/rockyard"}, 2,
+         {"--scenes /nonexistent/rockyard: not a folder"}},
         {"empty inline value", {"sim", "ok.sim", "--prefs="}, 2, {"--prefs needs a value"}},
         {"value given to a switch", {"play", "--headless=yes"}, 2, {"--headless takes no value"}},
         {"bad number", {"play", "--quit-after-frames", "soon"}, 2, {"--quit-after-frames needs a whole number", "\"soon\""}},
