@@ -34,6 +34,12 @@ void MixerCore::sync(Engine& engine) {
     std::vector<AudioSource*> live;
     if (scene) live = scene->findAll<AudioSource>(true);
     const double now = engine.realTime();
+    // Clips are made (synthesised or read) before the audio thread is held
+    // up; the bank belongs to this thread alone.
+    for (AudioSource* src : live) {
+        if (!src->clip.empty()) clips_.get(src->clip.name);
+        for (auto& [clip, scale] : src->pendingOneShots) clips_.get(clip.name);
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     master_ = engine.masterVolume();
 
