@@ -194,6 +194,21 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
                 break;
             }
             answerPopups(pilot, trace);
+            if (cfg.trace && e.frameCount() % 50 == 0) {
+                if (const GameObject* car = pilot.vehicle()) {
+                    const Vec3 at = car->position();
+                    trace << "autoplay:   " << seconds(result.gameSeconds) << " s " << car->name() << " at (" << at.x
+                          << ", " << at.y << ", " << at.z << ") heading " << autoplay::headingOf(car) << "\n";
+                }
+                for (const std::string& path : cfg.watch) {
+                    const GameObject* o = pilot.find(path);
+                    if (!o) continue;
+                    const Vec3 at = o->position(), eu = o->localEulerAngles();
+                    trace << "autoplay:     " << path << (o->activeInScene() ? "" : " (hidden)") << " at (" << at.x
+                          << ", " << at.y << ", " << at.z << ") local euler (" << eu.x << ", " << eu.y << ", " << eu.z
+                          << ")\n";
+                }
+            }
             const GameObject* car = pilot.vehicle();
             const bool newPhase = car && (!phaseStarted || watcher.stage() != phaseStage || car != phaseVehicle);
             if (newPhase) {

@@ -32,6 +32,7 @@ struct AutoplayConfig {
     std::vector<BuildEntry> buildList;
     bool echoLog = false;  // debug-log entries also go to the error stream
     bool trace = false;    // the autopilot's own notes go to the error stream
+    std::vector<std::string> watch;  // with trace: objects whose place is noted every second
 };
 
 struct StageReached {

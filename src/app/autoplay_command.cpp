@@ -14,12 +14,14 @@ int autoplayCommand(const std::vector<std::string>& args, std::ostream& out, std
     std::optional<double> limit;
     bool quietSummary = false;
     std::vector<std::string> positional;
+    std::string lastWatch;
     FlagReader flags("autoplay", args);
     flags.integer("--level", &level, 1)
         .value("--prefs", &cfg.prefsPath)
         .number("--max-game-seconds", &limit, 0)
         .flag("--echo-log", &cfg.echoLog)
         .flag("--trace", &cfg.trace)
+        .value("--watch", &lastWatch, true, &cfg.watch)
         .flag("--no-summary", &quietSummary);
     if (!flags.parse(positional, err)) return 2;
     if (!positional.empty() || !level) {
@@ -43,7 +45,7 @@ int autoplayCommand(const std::vector<std::string>& args, std::ostream& out, std
 
 const bool registered = registerSubcommand(
     {"autoplay",
-     "autoplay --level N [--prefs FILE] [--max-game-seconds S] [--trace] [--echo-log] [--no-summary]",
+     "autoplay --level N [--prefs FILE] [--max-game-seconds S] [--trace [--watch PATH]…] [--echo-log] [--no-summary]",
      autoplayCommand});
 
 }  // namespace

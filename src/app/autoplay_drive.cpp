@@ -10,7 +10,7 @@ namespace rk::app::autoplay {
 namespace {
 
 constexpr float kBrakeDecel = 2.5f;  // m/s² the speed plan assumes when slowing
-constexpr float kLateralAccel = 3.5f;
+constexpr float kLateralAccel = 3.0f;
 
 Ground lerpGround(Ground a, Ground b, float t) { return {a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t}; }
 
@@ -86,8 +86,9 @@ float approachSpeed(float v, float d) { return std::sqrt(v * v + 2 * kBrakeDecel
 // Throttle as the pedals give it, sent only when it changes.
 class Pedals {
 public:
-    explicit Pedals(Pilot& p) : p_(p) {}
+    explicit Pedals(Pilot& p, float gas = 1) : p_(p), gas_(gas) {}
     void set(float throttle) {
+        if (throttle > 0) throttle = gas_;
         if (throttle == last_) return;
         if (throttle > 0) {
             if (last_ < 0) p_.reverseOff();
@@ -105,6 +106,7 @@ public:
 
 private:
     Pilot& p_;
+    float gas_ = 1;
     float last_ = 1e9f;
 };
 
@@ -202,9 +204,10 @@ Task driveRoute(Pilot& p, std::vector<Ground> route, DriveOptions o) {
 
     SpeedTracker speed;
     speed.update(p, pose);
-    Pedals pedals(p);
+    Pedals pedals(p, o.gas);
     p.handbrake(false);
     double stuckSince = -1;
+    float vRef = 0;
 
     for (;;) {
         co_await p.frame();
@@ -228,7 +231,7 @@ Task driveRoute(Pilot& p, std::vector<Ground> route, DriveOptions o) {
         // Steering: pure pursuit towards the look-ahead point.
         const Ground aim = path.lookahead(lookaheadDist);
         const float alpha = angleDiff(bearing(pose.rearAxle, aim), pose.heading);
-        if (std::fabs(alpha) > 100) {
+        if (std::fabs(alpha) > o.turnRoundAbove && (std::fabs(alpha) > 100 || vAbs < 1.5f)) {
             // The route doubles back: turn round on the spot.
             co_await turnTowards(p, bearing(path.pts[path.seg], path.pts[path.seg + 1]), speed);
             continue;
@@ -250,7 +253,15 @@ Task driveRoute(Pilot& p, std::vector<Ground> route, DriveOptions o) {
         if (o.stop) target = std::min(target, approachSpeed(0.6f, remaining - o.stopBefore) - 0.6f);
         const float radius = pose.wheelbase / std::max(std::tan(std::fabs(wheel) * kDeg2Rad), 1e-3f);
         target = std::min(target, std::max(std::sqrt(kLateralAccel * radius), o.cornerSpeed * 0.6f));
+        // Far off the line (setting out, or after a turn round): at walking
+        // pace, where the tyres hold the tightest circle.
+        if (std::fabs(alpha) > 50) target = std::min(target, 2.5f);
         target = std::max(target, 0.8f);
+        if (o.maxAccel > 0) {
+            // A reference speed that rises gently; the pedal follows it.
+            vRef = std::max(std::min(target, std::max(vRef, v - 0.5f) + o.maxAccel * p.engine().stepLength), 0.8f);
+            target = std::min(target, vRef);
+        }
 
         const float gap = target - v;
         float throttle = 0;

@@ -18,6 +18,9 @@ struct DriveOptions {
     float arriveRadius = 2.5f;  // the route ends within this of its last point
     bool stop = false;          // come to a standstill at the end
     float stopBefore = 0;       // with stop: halt this far short of the end
+    float gas = 1;              // how far the pedal goes down (lower: a lower top speed)
+    float maxAccel = 0;         // m/s²; 0: as hard as the machine pulls (loose loads want it gentle)
+    float turnRoundAbove = 100; // turn on the spot when the route lies this many degrees off the nose
 };
 
 // The driven machine's pose, read from the scene every frame.

@@ -1,5 +1,7 @@
 #include "app/autoplay_pilot.h"
 
+#include <cstdio>
+
 #include "platform/scene/action.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
@@ -21,6 +23,12 @@ float headingOf(const GameObject* o) {
 }
 
 Pilot::Pilot(Engine& engine, std::ostream& log) : engine_(engine), log_(log) {}
+
+void Pilot::note(const std::string& text) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", now());
+    log_ << "autoplay: [" << buf << " s in the level] " << text << "\n";
+}
 
 Task Pilot::frames(int n) {
     for (int i = 0; i < n; ++i) co_await frame();
@@ -80,6 +88,18 @@ std::vector<GameObject*> Pilot::allWith(const std::string& typeName) const {
             }
     }
     return out;
+}
+
+GameObject* Pilot::reference(const GameObject* o, const std::string& typeName, const std::string& field) const {
+    if (!o || !scene()) return nullptr;
+    for (auto& c : o->components()) {
+        if (c->typeName() != typeName || !c->typeInfo()) continue;
+        const FieldInfo* f = c->typeInfo()->field(field);
+        if (!f || !f->get) return nullptr;
+        const auto v = f->get(c.get());
+        return v.is_string() ? scene()->findPath(v.get<std::string>()) : nullptr;
+    }
+    return nullptr;
 }
 
 // ---- Driving panel -------------------------------------------------------------

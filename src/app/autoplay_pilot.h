@@ -48,6 +48,9 @@ public:
     std::ostream& log() { return log_; }
     FrameClock& clock() { return clock_; }
 
+    // A line for the trace (with the level's game time).
+    void note(const std::string& text);
+
     // ---- Waiting ----------------------------------------------------------
     FrameClock::Wait frame() { return clock_.frame(); }
     Task frames(int n);
@@ -69,6 +72,9 @@ public:
     static GameObject* withComponent(GameObject* root, const std::string& typeName);
     // Scene objects carrying a component of that type, active ones only.
     std::vector<GameObject*> allWith(const std::string& typeName) const;
+    // The object a configured reference field of a component on `o` names
+    // (as the scene set it up), or null.
+    GameObject* reference(const GameObject* o, const std::string& typeName, const std::string& field) const;
 
     // ---- Driving panel (the active TruckControls) -------------------------
     void gas(float amount = 1);   // the Gas pedal held
