@@ -74,77 +74,29 @@ void Objective_Changer::disable_all() {
             if (o) o->setActive(false);
 }
 
-void Objective_Changer::objective_2() {
-    show(Cams, "Cams", 1);
-    show(Vehicles, "Vehicles", 0);
-    show(Canvas, "Canvas", 3);
-    show(Objective, "Objective", 1);
-}
-
-void Objective_Changer::objective_3() {
-    show(Cams, "Cams", 0);
-    show(Vehicles, "Vehicles", 7);
-    show(Canvas, "Canvas", 2);
-    show(Objective, "Objective", 2);
-}
-
-void Objective_Changer::objective_4() {
-    show(Cams, "Cams", 1);
-    show(Vehicles, "Vehicles", 8);
-    show(Canvas, "Canvas", 9);
-    show(Objective, "Objective", 3);
-}
-
-void Objective_Changer::objective_5() {
-    show(Cams, "Cams", 0);
-    show(Vehicles, "Vehicles", 7);
-    show(Canvas, "Canvas", 2);
-    show(Objective, "Objective", 4);
-}
-
-void Objective_Changer::objective_6() {
-    show(Cams, "Cams", 1);
-    show(Vehicles, "Vehicles", 8);
-    show(Canvas, "Canvas", 9);
-    show(Objective, "Objective", 5);
-}
-
-void Objective_Changer::objective_7() {
-    show(Cams, "Cams", 0);
-    show(Vehicles, "Vehicles", 3);
-    show(Canvas, "Canvas", 0);
-    show(Objective, "Objective", 6);
-}
-
-void Objective_Changer::objective_8() {
-    show(Cams, "Cams", 0);
-    show(Vehicles, "Vehicles", 3);
-    show(Canvas, "Canvas", 0);
-    show(Objective, "Objective", 6);
-}
-
-void Objective_Changer::objective_9() {
-    show(Cams, "Cams", 0);
-    show(Vehicles, "Vehicles", 3);
-    show(Canvas, "Canvas", 0);
-}
-
-void Objective_Changer::objective_10() {
-    show(Cams, "Cams", 0);
-    show(Vehicles, "Vehicles", 7);
-    show(Canvas, "Canvas", 2);
-    show(Objective, "Objective", 8);
-}
-
+// The stage table: what each stage switches on, in order, after
+// disable_all has switched everything off.
+void Objective_Changer::objective_2() { showRow({{kCams, 1}, {kVehicles, 0}, {kCanvas, 3}, {kObjective, 1}}); }
+void Objective_Changer::objective_3() { showRow({{kCams, 0}, {kVehicles, 7}, {kCanvas, 2}, {kObjective, 2}}); }
+void Objective_Changer::objective_4() { showRow({{kCams, 1}, {kVehicles, 8}, {kCanvas, 9}, {kObjective, 3}}); }
+void Objective_Changer::objective_5() { showRow({{kCams, 0}, {kVehicles, 7}, {kCanvas, 2}, {kObjective, 4}}); }
+void Objective_Changer::objective_6() { showRow({{kCams, 1}, {kVehicles, 8}, {kCanvas, 9}, {kObjective, 5}}); }
+void Objective_Changer::objective_7() { showRow({{kCams, 0}, {kVehicles, 3}, {kCanvas, 0}, {kObjective, 6}}); }
+void Objective_Changer::objective_8() { showRow({{kCams, 0}, {kVehicles, 3}, {kCanvas, 0}, {kObjective, 6}}); }
+void Objective_Changer::objective_9() { showRow({{kCams, 0}, {kVehicles, 3}, {kCanvas, 0}}); }
+void Objective_Changer::objective_10() { showRow({{kCams, 0}, {kVehicles, 7}, {kCanvas, 2}, {kObjective, 8}}); }
 void Objective_Changer::objective_11() {
-    show(Canvas, "Canvas", 10);
-    show(Cams, "Cams", 0);
-    show(Vehicles, "Vehicles", 3);
-    show(Canvas, "Canvas", 0);
-    show(Objective, "Objective", 10);
+    showRow({{kCanvas, 10}, {kCams, 0}, {kVehicles, 3}, {kCanvas, 0}, {kObjective, 10}});
 }
+void Objective_Changer::level_complete() { showRow({{kCams, 1}, {kCanvas, 7}}); }
 
-void Objective_Changer::level_complete() {
-    show(Cams, "Cams", 1);
-    show(Canvas, "Canvas", 7);
+void Objective_Changer::showRow(std::initializer_list<Entry> row) {
+    for (const Entry& e : row) {
+        switch (e.list) {
+            case kCams: show(Cams, "Cams", e.index); break;
+            case kVehicles: show(Vehicles, "Vehicles", e.index); break;
+            case kCanvas: show(Canvas, "Canvas", e.index); break;
+            case kObjective: show(Objective, "Objective", e.index); break;
+        }
+    }
 }

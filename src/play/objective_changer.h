@@ -5,6 +5,7 @@
 // writes 0 back.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -46,4 +47,12 @@ private:
     // Switches entry `index` of a list on; a list shorter than the stage
     // table needs is the scene's mistake: skipped with one log line.
     void show(std::vector<rk::GameObject*>& list, const char* listName, int index);
+
+    enum ListId { kCams, kVehicles, kCanvas, kObjective };
+    struct Entry {
+        ListId list;
+        int index;
+    };
+    // Switches on one row of the stage table, in its order.
+    void showRow(std::initializer_list<Entry> row);
 };

@@ -79,7 +79,17 @@ void RigidBody::setAngularVelocity(Vec3 w) {
 
 void RigidBody::setMass(float m) { mass = m; }
 void RigidBody::setCenterOfMass(Vec3 local) { centerOfMass = local; }
-void RigidBody::setKinematic(bool k) { isKinematic = k; }
+void RigidBody::setKinematic(bool k) {
+    // Setting the flag stops the body at once (its velocities read 0 from
+    // now on), even if the flag is cleared again before the next step; the
+    // world applies the flag itself at the next simulation.
+    if (k && !isKinematic)
+        if (auto* rb = live(this)) {
+            rb->setLinearVelocity(btVector3(0, 0, 0));
+            rb->setAngularVelocity(btVector3(0, 0, 0));
+        }
+    isKinematic = k;
+}
 void RigidBody::setFreezeRotation(bool f) {
     freezeRotation = f;
     if (f)

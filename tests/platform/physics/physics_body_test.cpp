@@ -138,6 +138,24 @@ TEST(PhysicsBody, KinematicBodyStopsFollowsItsTransformAndPushes) {
     EXPECT_GT(rbk->velocity().y, -0.25f);
 }
 
+TEST(PhysicsBody, SettingKinematicStopsTheBodyEvenWhenClearedBeforeTheNextStep) {
+    // A delivery point freezes a truck in a trigger moment; the truck's own
+    // controller rewrites the flag at its next step. The stop still holds.
+    PhysicsScene w([](rk::Scene& s) { rktest::box(s, "B", {0, 0, 0}, {1, 1, 1}, 1); }, {0, 0, 0});
+    auto* rb = w.get<rk::RigidBody>("/B");
+    rb->setVelocity({20, 0, 0});
+    rb->setAngularVelocity({0, 3, 0});
+    w.steps(1);
+    ASSERT_NEAR(rb->velocity().x, 20, 1e-4f);
+    rb->setKinematic(true);
+    rb->setKinematic(false);
+    const float x = w.find("/B")->position().x;
+    w.steps(5);
+    EXPECT_NEAR(rb->velocity().length(), 0, 1e-6f);
+    EXPECT_NEAR(rb->angularVelocity().length(), 0, 1e-6f);
+    EXPECT_NEAR(w.find("/B")->position().x, x, 1e-5f);
+}
+
 TEST(PhysicsBody, FrozenRotationIgnoresTorqueButTurnsOnWrites) {
     PhysicsScene w(
         [](rk::Scene& s) {

@@ -1,0 +1,36 @@
+#include "play/healthscript.h"
+
+#include "platform/core/engine.h"
+#include "platform/scene/registry.h"
+#include "play/ref_guard.h"
+#include "state/shared_data.h"
+
+using Shared_Data_info::Shared_Data;
+
+namespace {
+constexpr const char* kType = "healthscript";
+}
+
+RK_COMPONENT(healthscript) {
+    t.field("H1", &healthscript::H1).required();
+    t.field("H2", &healthscript::H2).required();
+    t.field("H3", &healthscript::H3).required();
+    t.field("Defeat", &healthscript::Defeat).required();
+}
+
+void healthscript::onStart() { Shared_Data::health = 3; }
+
+void healthscript::onPhysicsStep() {
+    bool ok = ref_guard::present(*this, H1, kType, "H1");
+    ok &= ref_guard::present(*this, H2, kType, "H2");
+    ok &= ref_guard::present(*this, H3, kType, "H3");
+    ok &= ref_guard::present(*this, Defeat, kType, "Defeat");
+    if (!ok) return;
+    const int health = Shared_Data::health;
+    if (health <= 0) {
+        H1->setActive(false);
+        Defeat->setActive(true);
+    }
+    if (health <= 1) H2->setActive(false);
+    if (health <= 2) H3->setActive(false);
+}

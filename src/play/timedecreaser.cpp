@@ -1,0 +1,29 @@
+#include "play/timedecreaser.h"
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/ui.h"
+#include "play/ref_guard.h"
+
+namespace {
+constexpr const char* kType = "timedecreaser";
+}
+
+RK_COMPONENT(timedecreaser) {
+    t.field("Levelfailed", &timedecreaser::Levelfailed).required();
+    t.field("txt", &timedecreaser::txt).required();
+}
+
+void timedecreaser::onPhysicsStep() {
+    const bool ok = ref_guard::present(*this, Levelfailed, kType, "Levelfailed") &
+                    ref_guard::present(*this, txt, kType, "txt");
+    if (!ok) return;
+    // The value before the subtraction is shown, truncated towards zero.
+    txt->text = std::to_string(int(time));
+    // The sum stays in single precision: the step at which it first reaches
+    // zero (50183) depends on it.
+    time = time + -0.01f;
+    if (time <= 0.0f) Levelfailed->setActive(true);
+}

@@ -1,0 +1,164 @@
+// A scene that lacks what a component needs: every moment and operation of
+// every component of level play, the vehicle panels and cargo runs on an
+// unconfigured (or half-configured) instance without a crash, logging one
+// line per missing piece instead.
+#include <gtest/gtest.h>
+
+#include "cargo/addrocks.h"
+#include "cargo/bajri_dropper.h"
+#include "cargo/cargodisabler.h"
+#include "cargo/rendrerenable.h"
+#include "cargo/rockdump.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render_components.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/ui.h"
+#include "play/objectiveselection.h"
+#include "play/play_world.h"
+
+using playtest::collide;
+using playtest::enter;
+using playtest::make;
+using playtest::PlayWorld;
+
+namespace {
+
+const std::vector<std::string> kTypes = {
+    "objectiveselection", "GamePlayScript", "level_object_loader", "level_enabled", "GameOverScript",
+    "challange_canvas", "timedecreaser", "timepauser", "healthscript", "moneyscript", "score_increaser",
+    "destination_pointer", "destination_reached", "animatearrow", "mountain_enter", "VehicleManager",
+    "shift_controller", "draged_event", "clickdisabler", "canvas_disabler", "Disabler", "onactive", "audiodis",
+    "pickrocker", "addrocks", "rockdump", "droprockcount", "Bajri", "Bajri_Dropper", "rockdisabler",
+    "magnetattacher", "cargodisabler", "rendrerenable"};
+
+const std::vector<std::string> kTags = {"rock", "dmprock", "droprock", "Bajri", "cargo", "rend", "Player", ""};
+
+// The subject's component, looked up afresh: level-end operations reload the
+// scene (or leave it for the menu, after which the play scene is loaded again).
+rk::Component* subject(PlayWorld& w, const std::string& type) {
+    rk::GameObject* o = w.engine.scene() ? w.find("/Subject") : nullptr;
+    if (!o) {
+        std::string err;
+        w.engine.switchSceneNow(PlayWorld::kPlayIndex, err);
+        o = w.find("/Subject");
+    }
+    for (auto& c : o->components())
+        if (c->typeInfo() && c->typeInfo()->name == type) return c.get();
+    return nullptr;
+}
+
+// Touches, collisions, every operation, and enough time for every routine.
+void driveEverything(PlayWorld& w, const std::string& type) {
+    for (auto& tag : kTags) {
+        rk::GameObject* body = w.find("/Body_" + (tag.empty() ? std::string("untagged") : tag));
+        enter(w.engine, subject(w, type), body);
+        collide(w.engine, subject(w, type), body);
+        w.step();
+    }
+    const auto& ops = subject(w, type)->typeInfo()->ops;
+    for (auto& op : ops) {
+        rk::ActionArg arg;
+        arg.kind = op.arg;
+        arg.i = 1;
+        op.call(subject(w, type), arg);
+        w.step(2);
+    }
+    rk::GameObject* o = subject(w, type)->gameObject();
+    o->setActive(false);
+    o->setActive(true);
+    w.wait(4);
+}
+
+std::function<void(rk::Scene&)> bodies() {
+    return [](rk::Scene& s) {
+        for (auto& tag : kTags) make(s, "Body_" + (tag.empty() ? std::string("untagged") : tag), nullptr, tag);
+    };
+}
+
+}  // namespace
+
+TEST(MissingReferences, UnconfiguredComponentsLogAndCarryOn) {
+    for (auto& type : kTypes) {
+        SCOPED_TRACE(type);
+        ASSERT_NE(rk::Registry::instance().find(type), nullptr);
+        PlayWorld w([&](rk::Scene& s) {
+            bodies()(s);
+            rk::Registry::instance().create(type, *make(s, "Subject"));
+        });
+        driveEverything(w, type);
+        // Each missing reference is told once, however often it was needed.
+        std::map<std::string, int> seen;
+        for (auto& line : w.engine.log.entries())
+            if (line.find(" on /Subject: ") != std::string::npos) EXPECT_EQ(++seen[line], 1) << line;
+        // A required single reference is needed by some moment or operation
+        // driven above, so its absence must have been told.
+        bool needsOne = false;
+        for (auto& f : rk::Registry::instance().find(type)->fields) needsOne |= f.required && f.kind != "objects";
+        if (needsOne) EXPECT_FALSE(seen.empty());
+    }
+}
+
+TEST(MissingReferences, HalfConfiguredBranchesLogAndCarryOn) {
+    struct Case {
+        const char* what;
+        std::function<void(rk::Scene&, rk::GameObject&)> configure;
+        const char* logged;  // part of the expected log line
+    } cases[] = {
+        {"briefing bonus without obj",
+         [](rk::Scene& s, rk::GameObject& o) {
+             auto* b = o.addComponent<objectiveselection>();
+             b->score_chk = true;
+             b->TXT1 = make(s, "T1")->addComponent<rk::UiText>();
+             b->TXT2 = make(s, "T2")->addComponent<rk::UiText>();
+         },
+         "obj is not set"},
+        {"bed load with enable_obj but no disable_obj",
+         [](rk::Scene& s, rk::GameObject& o) {
+             auto* a = o.addComponent<addrocks>();
+             a->OBJ1 = make(s, "L1", nullptr, "", false);
+             a->OBJ2 = make(s, "L2", nullptr, "", false);
+             a->OBJ3 = make(s, "L3", nullptr, "", false);
+             a->enable_obj = make(s, "Loaded", nullptr, "", false);
+             for (int i = 0; i < 3; ++i) make(s, "Stone" + std::to_string(i), nullptr, "dmprock");
+         },
+         "disable_obj is not set"},
+        {"dump point with chks but no obj",
+         [](rk::Scene&, rk::GameObject& o) { o.addComponent<rockdump>()->chks = true; },
+         "obj is not set"},
+        {"pour with chk_bjri but no objects",
+         [](rk::Scene& s, rk::GameObject& o) {
+             o.addComponent<Bajri_Dropper>()->chk_bjri = true;
+             for (int i = 0; i < 125; ++i)
+                 make(s, "Gravel" + std::to_string(i), nullptr, "Bajri")->addComponent<rk::RigidBody>();
+         },
+         "enable_obj is not set"},
+        {"delivery to a truck without body or controller",
+         [](rk::Scene& s, rk::GameObject& o) { o.addComponent<cargodisabler>()->TRUCK = make(s, "Truck"); },
+         "TRUCK has no rigid body"},
+        {"placement with level_chk but no objects",
+         [](rk::Scene&, rk::GameObject& o) {
+             o.addComponent<rk::Renderer>()->setEnabled(false);
+             auto* r = o.addComponent<rendrerenable>();
+             r->level_chk = true;
+             r->count = 0;
+         },
+         "enable is not set"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rk::GameObject* subject = nullptr;
+        PlayWorld w([&](rk::Scene& s) {
+            bodies()(s);
+            subject = make(s, "Subject");
+            c.configure(s, *subject);
+        });
+        w.step();
+        rk::Component* comp = subject->components().back().get();
+        for (auto& o : w.scene().objects()) {
+            if (o.get() == subject) continue;
+            enter(w.engine, comp, o.get(), o->getComponent<rk::RigidBody>());
+        }
+        w.wait(4);
+        EXPECT_EQ(w.logsContaining(c.logged), 1);
+    }
+}

@@ -1,0 +1,193 @@
+"""The play scene's shared panels and the per-machine control panels."""
+
+from core import C, O, button, call, canvas, hold_button, label, panel_bg, rect, stick, text_el
+
+GO = "/UI/GameOver"
+DIM = [0, 0, 0, 0.6]
+CARD = [0.1, 0.12, 0.16, 0.92]
+
+
+def _card(name, title, kids, sort=16, active=False, comps=None, size=(640, 420)):
+    body = [text_el("Title", (0.5, 1), (0, -40), (600, 60), title, font=40, color=[1, 0.85, 0.3, 1])] + kids
+    return canvas(name, sort, [panel_bg("Dim", DIM, kids=[
+        panel_bg("Card", CARD, anchor=(0.5, 0.5), size=size, kids=body)])], active=active, comps=comps)
+
+
+def shared_ui():
+    """/UI: level end, pause, help, failure and prompt panels, and the play screen."""
+    def go(op, arg=None):
+        return [call(GO, op, arg, component="GameOverScript")]
+
+    def freezing(path):
+        return [C("Animator", parameters=["TEST"]), C("timepauser", obj=path)]
+
+    failure_buttons = [
+        button("Retry", (0.5, 0), (-130, 60), (220, 70), "Retry", go("restartlevel", 0)),
+        button("Menu", (0.5, 0), (130, 60), (220, 70), "Main Menu", go("mainmenu1", 0)),
+    ]
+    kids = [
+        O("GameOver", comps=[
+            C("GameOverScript", help1="/UI/Help2", Feedback="/UI/Rate", help="/UI/Help", pause="/UI/Pause"),
+            C("AppPaused")]),
+        O("PlayScreen", comps=[
+            C("GamePlayScript", Objective="/UI/Briefing", Pause="/UI/Pause", TextUpper="/UI/Briefing/Card/Upper",
+              TextLower="/UI/Briefing/Card/Lower", canvas="/UI/Loading", slide="/UI/Slide")]),
+        # Not a UI element: the play screen moves it from local x 759 to 0 as its slide.
+        O("Slide", pos=(759, 0, 0)),
+        canvas("Loading", 20, [panel_bg("Cover", [0.05, 0.06, 0.08, 1], kids=[
+            text_el("Text", (0.5, 0.5), (0, 0), (600, 80), "Loading...", font=40)])]),
+        canvas("Briefing", 15, [
+            panel_bg("Card", CARD, anchor=(0.5, 0.5), size=(760, 360), kids=[
+                text_el("Title", (0.5, 1), (0, -40), (700, 60), "Objective", font=40, color=[1, 0.85, 0.3, 1]),
+                text_el("Upper", (0.5, 0.5), (0, 60), (720, 60), "", font=32),
+                text_el("Lower", (0.5, 0.5), (0, -10), (720, 60), "", font=24),
+                text_el("Bonus", (1, 1), (-60, -40), (120, 50), "+50", font=30, color=[0.4, 1, 0.4, 1],
+                        active=False),
+                button("OK", (0.5, 0), (0, 60), (220, 70), "OK",
+                       [call("/UI/Briefing", "disable", component="clickdisabler")]),
+            ])], active=False, comps=[C("clickdisabler", OBJ1="/UI/Briefing")]),
+        _card("Pause", "Paused", [
+            button("Resume", (0.5, 0.5), (0, 90), (300, 64), "Resume", go("resume")),
+            button("Restart", (0.5, 0.5), (0, 10), (300, 64), "Restart", go("restartlevel1", 0)),
+            button("Help", (0.5, 0.5), (0, -70), (300, 64), "Help", go("help_")),
+            button("Menu", (0.5, 0.5), (0, -150), (300, 64), "Main Menu", go("mainmenu", 0)),
+        ], comps=freezing("/UI/Pause"), size=(640, 480)),
+        _card("Help", "How to play", [
+            text_el("Text", (0.5, 0.5), (0, 30), (600, 200),
+                    "Gas and Reverse drive, Left and Right steer. The sticks work the machine's arm, "
+                    "crane or bed. Follow the arrows to each target.", font=22),
+            button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1")),
+        ], sort=17),
+        _card("Help2", "More help", [
+            text_el("Text", (0.5, 0.5), (0, 30), (600, 200), "Tip the truck bed with the stick to dump.", font=22),
+            button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1")),
+        ], sort=17),
+        _card("LevelComplete", "Level Complete!", [
+            text_el("Upper", (0.5, 0.5), (0, 60), (600, 50), "", font=26),
+            text_el("Lower", (0.5, 0.5), (0, 10), (600, 50), "", font=22),
+            button("Next", (0.5, 0), (-200, 60), (170, 70), "Next", go("next_")),
+            button("Restart", (0.5, 0), (0, 60), (170, 70), "Restart", go("restart_")),
+            button("Menu", (0.5, 0), (200, 60), (170, 70), "Menu", go("mainmenu", 0)),
+        ], comps=[C("onactive", dis=True, txt1="/UI/LevelComplete/Dim/Card/Upper",
+                    txt2="/UI/LevelComplete/Dim/Card/Lower"),
+                  C("feedback", feedback_="/UI/Rate")]),
+        _card("Defeat", "Helicopter Destroyed", [
+            text_el("Text", (0.5, 0.5), (0, 20), (600, 60), "You ran out of hearts.", font=24)] + failure_buttons,
+            comps=freezing("/UI/Defeat")),
+        _card("TimeUp", "Time Up", [
+            text_el("Text", (0.5, 0.5), (0, 20), (600, 60), "The clock ran out.", font=24)] + failure_buttons,
+            comps=freezing("/UI/TimeUp")),
+        _card("LevelFailed", "Level Failed", [
+            text_el("Text", (0.5, 0.5), (0, 20), (600, 60), "The shift is over.", font=24)] + failure_buttons,
+            comps=freezing("/UI/LevelFailed")),
+        _card("Rate", "Enjoying the game?", [
+            button("Rate", (0.5, 0), (-130, 60), (220, 70), "Rate it", go("feedback_call")),
+            button("Later", (0.5, 0), (130, 60), (220, 70), "Later", go("feedback_dis")),
+        ], sort=18),
+        _card("FirstHelp", "Welcome to the site", [
+            text_el("Text", (0.5, 0.5), (0, 30), (600, 200),
+                    "Hold Gas to drive, Reverse to brake and back up, and steer with Left and Right.", font=22),
+            button("OK", (0.5, 0), (0, 60), (220, 70), "OK",
+                   [call("/UI/FirstHelp", "disable", component="clickdisabler")]),
+        ], sort=19, active=True, comps=[C("first_time_help"), C("clickdisabler", OBJ1="/UI/FirstHelp")]),
+    ]
+    return O("UI", kids=kids)
+
+
+def hud():
+    """Screen markers for the orbit cameras' drag rectangle (the whole screen), score and money."""
+    def marker(name, anchor):
+        return O(name, comps=[rect(anchor, (0, 0), (0, 0))])
+    return canvas("HUD", 5, [
+        marker("Mix", (0, 0.5)), marker("Max", (1, 0.5)), marker("Miy", (0.5, 0)), marker("May", (0.5, 1)),
+        text_el("Score", (1, 1), (-330, -30), (200, 40), "0", font=24, color=[1, 1, 0.6, 1]),
+        text_el("Money", (1, 1), (-520, -30), (200, 40), "0 $", font=24, color=[0.6, 1, 0.6, 1]),
+    ], comps=hud_components())
+
+
+def hud_components():
+    return [C("score_increaser", txt="/HUD/Score"), C("moneyscript", text="/HUD/Money")]
+
+
+# ---- Control panels -------------------------------------------------------------
+
+def drive_controls(panel):
+    tc = lambda op, arg=None: call(panel, op, arg, component="TruckControls")
+    return [
+        hold_button("Gas", (1, 0), (-40, 40), (130, 210), "GAS", [tc("CarAccelForward", 1.0)],
+                    [tc("CarAccelForwardstop", 0.0)], color=(0.15, 0.6, 0.2, 0.85)),
+        hold_button("Reverse", (1, 0), (-190, 40), (130, 150), "REV", [tc("CarAccelBack", -1.0), tc("BrakeSound_")],
+                    [tc("back_relase")], color=(0.7, 0.15, 0.1, 0.85)),
+        hold_button("Handbrake", (1, 0), (-340, 40), (120, 90), "HB", [tc("CarHandBrake", True)],
+                    [tc("CarHandBrake", False)]),
+        hold_button("Left", (0, 0), (40, 40), (150, 150), "<", [tc("CarSteer", -1.0)], [tc("CarSteer", 0.0)]),
+        hold_button("Right", (0, 0), (210, 40), (150, 150), ">", [tc("CarSteer", 1.0)], [tc("CarSteer", 0.0)]),
+        button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")]),
+    ]
+
+
+def _panel(name, panel, kids, comps=None):
+    return canvas(name, 2, kids, active=False,
+                  comps=[C("TruckControls", TAg="car", BrakeSound="brake_hiss")] + (comps or []))
+
+
+def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=None):
+    """Pedals, steering (buttons outside, the wheel in the cabin view), bed stick, views."""
+    vm = lambda op: [call(panel, op, component="VehicleManager")]
+    kids = drive_controls(panel) + [
+        O("Wheel", active=False, comps=[
+            rect((0, 0), (60, 230), (200, 200)), C("UiImage", color=[0.2, 0.2, 0.2, 0.8]),
+            C("SteeringWheel", onValue=[call(panel, "CarSteer", component="TruckControls")])],
+          kids=[label("WHEEL", 18)]),
+        stick("TipStick", (1, 0.5), (-140, 80), 180, "", "V2", "Tip bed"),
+        button("Camera", (1, 1), (-30, -30), (110, 60), "View", vm("CamSwitchBtn")),
+        button("Mirrors", (1, 1), (-160, -30), (110, 60), "Mirrors", vm("SwitchCam_SideMirrors")),
+        panel_bg("MirrorFrame", [0, 0, 0, 0.5], anchor=(0.5, 1), pos=(0, -20), size=(400, 30), active=False,
+                 raycast=False),
+    ] + (extra_kids or [])
+    manager = C("VehicleManager", Camera_External=truck + "/OrbitCam", All_trucks=[truck, "/Spare", "/Spare"],
+                SteeringCamm=panel + "/Wheel", RightSteer=panel + "/Right", LeftSteer=panel + "/Left",
+                SteeringObject=panel + "/Wheel", SideMirror_Bg=panel + "/MirrorFrame")
+    return _panel(name, panel, kids, comps=[manager, C("AudioSource", clip="click")] + (extra_comps or []))
+
+
+def excavator_panel(panel, name="ExcavatorPanel"):
+    return _panel(name, panel, drive_controls(panel) + [
+        stick("ArmStick", (1, 0.5), (-140, 80), 180, "H2", "V2", "Turn / Boom"),
+        stick("BucketStick", (1, 0.5), (-360, 80), 160, "", "V3", "Bucket"),
+    ])
+
+
+def crane_panel(panel, name="CranePanel"):
+    return _panel(name, panel, drive_controls(panel) + [
+        stick("CraneStick", (1, 0.5), (-140, 80), 180, "H3", "V3", "Slew / Line"),
+        stick("TrolleyStick", (1, 0.5), (-360, 80), 160, "", "V4", "Trolley"),
+    ])
+
+
+def drill_panel(panel, rig, name="DrillPanel"):
+    return _panel(name, panel, drive_controls(panel) + [
+        stick("DrillStick", (1, 0.5), (-140, 80), 180, "", "V2", "Drill arm"),
+        button("DrillOn", (1, 0.5), (-340, 130), (150, 60), "Drill ON",
+               [call(rig, "ena", component="drill_activate")], color=(0.15, 0.6, 0.2, 0.9)),
+        button("DrillOff", (1, 0.5), (-340, 50), (150, 60), "Drill OFF",
+               [call(rig, "dis", component="drill_activate")], color=(0.7, 0.15, 0.1, 0.9)),
+    ])
+
+
+def roller_panel(panel, name="RollerPanel"):
+    return _panel(name, panel, drive_controls(panel) + [
+        stick("DrumStick", (1, 0.5), (-140, 80), 160, "", "V2", "Drum"),
+    ])
+
+
+def heli_panel(panel, heli, name="HeliPanel"):
+    kids = [
+        stick("LiftStick", (0, 0.5), (150, -60), 200, "", "V1", "Lift"),
+        O("FlightStick", active=False, kids=[stick("Stick", (1, 0.5), (-150, -60), 220, "Horizontal", "Vertical",
+                                                   "Fly")]),
+        button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")]),
+        button("Restart", (0, 1), (150, -30), (120, 60), "Restart",
+               [call(heli, "Restart", component="HelicopterController")]),
+    ]
+    return canvas(name, 2, kids, active=False)
