@@ -197,7 +197,8 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
             if (cfg.trace && e.frameCount() % 50 == 0) {
                 if (const GameObject* car = pilot.vehicle()) {
                     const Vec3 at = car->position();
-                    trace << "autoplay:   " << seconds(result.gameSeconds) << " s " << car->name() << " at (" << at.x
+                    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+                    trace << "autoplay:   " << seconds(result.gameSeconds) << " s (wall " << seconds(wall) << " s) " << car->name() << " at (" << at.x
                           << ", " << at.y << ", " << at.z << ") heading " << autoplay::headingOf(car) << "\n";
                 }
                 for (const std::string& path : cfg.watch) {

@@ -265,6 +265,9 @@ Task fly(Pilot& p, std::vector<Vec3> gates, Vec3 pad) {
     const float dt = p.engine().stepLength;
     h.update(dt);
     const float startY = h.body->position().y;
+    // The helicopter is parked half a second after the level starts; a
+    // lift-off before that would be undone.
+    while (p.now() < 1.0) co_await p.frame();
 
     // Lift off on the engine stick.
     for (int i = 0; i < 600 && h.body->position().y < startY + 3; ++i) {
