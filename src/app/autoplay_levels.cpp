@@ -104,27 +104,51 @@ Task craneCrate(Pilot& p, int level, std::string deliveryGroup) {
     co_await idle(p);
 }
 
+// A beam that is let go in a spot's release box is taken away, so a beam
+// can be set on one spot only. A spot counts the beam as soon as the beam's
+// probe is inside it, before the beam is low enough to be let go; with its
+// last beam the crane therefore touches every spot still marked but one,
+// and lets the beam go in that one.
 Task craneBeams(Pilot& p, int level, std::string spotsGroup) {
-    for (int round = 0; round < 12; ++round) {
-        GameObject* beam = nullptr;
-        for (int k = 1; k <= 3 && !beam; ++k) {
-            GameObject* b = p.find(levelPath(level, "Props/Beam" + std::to_string(k)));
-            if (b && b->activeInScene()) beam = b;
+    auto beamsLeft = [&p, level] {
+        std::vector<GameObject*> out;
+        for (int k = 1; k <= 3; ++k) {
+            const std::string name = "Beam" + std::to_string(k);
+            GameObject* b = p.find(levelPath(level, "Props/" + name));
+            if (b && b->activeInScene()) {
+                out.push_back(b);
+                continue;
+            }
+            // Hanging from the magnet, it is found there.
+            for (GameObject* o : p.scene()->findAllWithTag("cargo"))
+                if (o->activeInScene() && o->name() == name) out.push_back(o);
         }
-        // The beam may already hang from the magnet (it is then found there).
-        if (!beam)
-            for (int k = 1; k <= 3 && !beam; ++k)
-                for (GameObject* o : p.scene()->findAllWithTag("cargo"))
-                    if (o->activeInScene() && o->name() == "Beam" + std::to_string(k)) beam = o;
-        GameObject* spot = nullptr;
-        for (int k = 1; k <= 3 && !spot; ++k)
-            if (p.shown(levelPath(level, spotsGroup + "/Mark" + std::to_string(k))))
-                spot = p.find(levelPath(level, spotsGroup + "/Spot" + std::to_string(k)));
-        if (!beam || !spot) {
-            p.note(std::string("crane: no ") + (beam ? "free placement spot" : "beam") + " left");
+        return out;
+    };
+    auto spotsLeft = [&p, level, spotsGroup] {
+        std::vector<std::pair<GameObject*, GameObject*>> out;  // spot, its mark
+        for (int k = 1; k <= 3; ++k) {
+            GameObject* mark = p.find(levelPath(level, spotsGroup + "/Mark" + std::to_string(k)));
+            GameObject* spot = p.find(levelPath(level, spotsGroup + "/Spot" + std::to_string(k)));
+            if (spot && mark && mark->activeInScene()) out.push_back({spot, mark});
+        }
+        return out;
+    };
+    for (int round = 0; round < 12; ++round) {
+        const auto beams = beamsLeft();
+        const auto spots = spotsLeft();
+        if (beams.empty() || spots.empty()) {
+            p.note(std::string("crane: no ") + (beams.empty() ? "beam" : "marked spot") + " left");
             break;
         }
-        co_await craneCarry(p, beam, spot->position(), [beam] { return !beam->activeInScene(); });
+        GameObject* beam = beams.front();
+        if (beams.size() < spots.size()) {
+            GameObject* mark = spots.front().second;
+            p.note("crane: " + beam->name() + " only touches " + spots.front().first->name());
+            co_await craneCarry(p, beam, spots.front().first->position(), [mark] { return !mark->activeInScene(); });
+        } else {
+            co_await craneCarry(p, beam, spots.front().first->position(), [beam] { return !beam->activeInScene(); });
+        }
     }
     co_await idle(p);
 }
