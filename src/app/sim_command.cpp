@@ -1,4 +1,6 @@
 // `rockyard sim SCRIPT [--prefs FILE] [--scenes DIR] [--echo-log]`
+#include <filesystem>
+
 #include "app/cli.h"
 #include "app/commands.h"
 #include "app/sim_runner.h"
@@ -18,6 +20,13 @@ int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "rockyard sim: " << (positional.empty() ? "needs a SCRIPT" : "takes one SCRIPT") << "\n"
             << "usage: rockyard " << findSubcommand("sim")->usage << "\n";
         return 2;
+    }
+    for (auto& dir : cfg.sceneDirs) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) {
+            err << "rockyard sim: --scenes " << dir << ": not a folder\n";
+            return 2;
+        }
     }
     return runSimFile(positional[0], cfg, out, err);
 }

@@ -615,6 +615,13 @@ int runSimText(const std::string& text, const std::string& scriptName, const Sim
 }
 
 int runSimFile(const std::string& path, const SimConfig& config, std::ostream& out, std::ostream& err) {
+    // A directory opens as a file here and reads as empty, which would run
+    // as an empty script and pass.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err << path << ": cannot read the script (it is a directory)\n";
+        return 2;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         err << path << ": cannot read the script\n";
@@ -622,6 +629,10 @@ int runSimFile(const std::string& path, const SimConfig& config, std::ostream& o
     }
     std::stringstream buf;
     buf << f.rdbuf();
+    if (f.bad()) {
+        err << path << ": cannot read the script\n";
+        return 2;
+    }
     return runSimText(buf.str(), path, config, out, err);
 }
 

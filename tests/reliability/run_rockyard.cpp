@@ -1,0 +1,92 @@
+#include "reliability/run_rockyard.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+extern char** environ;
+
+namespace rktest {
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+std::string RunResult::fault() const {
+    if (signal) return "ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+    if (exitCode < 0) return "did not run: " + err;
+    for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:"})
+        if (err.find(mark) != std::string::npos) return std::string("sanitizer report (") + mark + ")";
+    return "";
+}
+
+RunResult runRockyard(const std::vector<std::string>& args, const std::string& workDir,
+                      const std::vector<std::string>& env) {
+    RunResult r;
+    // Output goes to files rather than pipes, so a chatty child can never
+    // block on a full pipe while we wait for it.
+    char outName[] = "/tmp/rk_rel_out_XXXXXX";
+    char errName[] = "/tmp/rk_rel_err_XXXXXX";
+    const int outFd = mkstemp(outName);
+    const int errFd = mkstemp(errName);
+    if (outFd < 0 || errFd < 0) {
+        r.err = "mkstemp failed";
+        return r;
+    }
+
+    std::vector<std::string> argStore;
+    argStore.push_back(RK_ROCKYARD_BIN);
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    envStore.insert(envStore.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, outFd, 1);
+    posix_spawn_file_actions_adddup2(&fa, errFd, 2);
+    posix_spawn_file_actions_addchdir_np(&fa, workDir.c_str());
+
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    close(outFd);
+    close(errFd);
+    if (rc == 0) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+        r.out = slurp(outName);
+        r.err = slurp(errName);
+    } else {
+        r.err = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+    }
+    std::remove(outName);
+    std::remove(errName);
+    return r;
+}
+
+}  // namespace rktest
