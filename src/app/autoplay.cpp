@@ -233,6 +233,9 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
             } catch (const PlanError& pe) {
                 result.problem = pe.what;
                 break;
+            } catch (const std::exception& ex) {
+                result.problem = std::string("the plan failed: ") + ex.what();
+                break;
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "machines/crane_controls.h"
@@ -190,7 +191,9 @@ Task craneCarry(Pilot& p, GameObject* cargo, Vec3 target, std::function<bool()> 
     Crane c;
     while (!findCrane(p, c)) co_await p.frame();
     auto hanging = [&] { return isUnder(cargo, c.rig->Magnet); };
-    p.note("crane: " + cargo->name() + " to (" + std::to_string(target.x) + ", " + std::to_string(target.z) + ")");
+    char where[64];
+    std::snprintf(where, sizeof where, " to (%.1f, %.1f)", target.x, target.z);
+    p.note("crane: " + cargo->name() + where);
     if (!hanging()) {
         co_await lineTo(p, c, kCarryScale);
         co_await craneOver(p, c, ground(cargo->position()));
@@ -264,13 +267,16 @@ Task fly(Pilot& p, std::vector<Vec3> gates, Vec3 pad) {
     if (!h.body) co_return;
     const float dt = p.engine().stepLength;
     h.update(dt);
-    const float startY = h.body->position().y;
+    // The ground below, seen past the skids.
+    const Vec3 at = h.body->position();
+    RaycastHit below;
+    const float groundY = raycast(at + Vec3{0, -1.2f, 0}, Vec3{0, -1, 0}, 200, &below) ? below.point.y : at.y - 1;
     // The helicopter is parked half a second after the level starts; a
     // lift-off before that would be undone.
     while (p.now() < 1.0) co_await p.frame();
 
-    // Lift off on the engine stick.
-    for (int i = 0; i < 600 && h.body->position().y < startY + 3; ++i) {
+    // Lift off on the engine stick (unless already flying).
+    for (int i = 0; i < 600 && h.body->position().y < groundY + 4; ++i) {
         p.stick("V1", 1);
         co_await p.frame();
         h.update(dt);

@@ -42,8 +42,8 @@ Task drill(Pilot& p);
 
 // ---- Helicopter ------------------------------------------------------------------
 
-// Lifts off, flies through the gates in order (centres of ring triggers)
-// and sets down on the pad; `done` ends the flight early.
+// Lifts off (unless already flying), flies through the gates in order
+// (centres of ring triggers) and sets down on the pad.
 Task fly(Pilot& p, std::vector<Vec3> gates, Vec3 pad);
 
 }  // namespace rk::app::autoplay

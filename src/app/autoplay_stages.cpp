@@ -137,7 +137,7 @@ std::optional<int> StageWatcher::poll(Engine& engine) {
             }
         }
     }
-    pending_ = mailbox != 0 ? mailbox : (consumed ? 0 : pending_);
+    pending_ = mailbox;
     return reached;
 }
 
