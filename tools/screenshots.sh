@@ -48,6 +48,40 @@ wait 3
 screenshot $out/level_01_driving.png
 SIM
 
+# The cabin view with its side mirrors, and the excavator at work.
+run <<SIM
+pref set level_completed 10
+pref set levelseleted 1
+pref set fcheck 1
+load GamePlay
+frames 3
+press /UI/Briefing/Card/OK
+frames 2
+down /Levels/L1/Panels/TruckPanel/Gas
+wait 2
+press /Levels/L1/Panels/TruckPanel/Camera
+frames 2
+press /Levels/L1/Panels/TruckPanel/Mirrors
+frames 2
+screenshot $out/level_01_cabin_mirrors.png
+SIM
+
+run <<SIM
+pref set level_completed 10
+pref set levelseleted 2
+pref set fcheck 1
+load GamePlay
+frames 3
+press /UI/Briefing/Card/OK
+frames 2
+axis joy H2 0.6
+axis joy V2 0.8
+wait 1.5
+axis joy V3 -0.7
+wait 1
+screenshot $out/level_02_excavator.png
+SIM
+
 for n in 3 5 7 9; do
 run <<SIM
 pref set level_completed 10
