@@ -138,7 +138,7 @@ void RandomPlayer::buttons() {
 }
 
 void RandomPlayer::levelEnd() {
-    if (!forceLevelEnds || !chance(0.01f)) return;
+    if (levelEndChance <= 0 || !chance(levelEndChance)) return;
     const Scene* scene = engine_.scene();
     UiSystem* ui = UiSystem::of(engine_);
     if (!scene || !ui) return;

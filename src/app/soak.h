@@ -31,9 +31,10 @@ public:
     // Chance per frame of a press on a random working Button (raised while
     // the game is paused, so that a pause does not eat the run).
     float buttonChance = 0.004f;
-    // Also shows the level-complete card now and then and presses one of
-    // its buttons (Next, Restart, Menu), so that level ends happen often.
-    bool forceLevelEnds = false;
+    // Chance per frame of showing the level-complete card (or, once shown,
+    // pressing one of its buttons: Next, Restart, Menu), so that level ends
+    // happen often; 0 leaves level ends to the play.
+    float levelEndChance = 0;
     int buttonPresses() const { return buttonPresses_; }
 
 private:
