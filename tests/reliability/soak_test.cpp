@@ -1,0 +1,55 @@
+// A CI-sized soak of the real program: every level for a short stretch of
+// random play, with the binary's own checks (finite poses and velocities,
+// memory, the store). The memory check is the one most worth catching here:
+// reloading the play scene a few dozen times is where a leak shows.
+#include <gtest/gtest.h>
+
+#include "app/soak.h"
+#include "reliability/run_rockyard.h"
+
+namespace {
+
+TEST(Soak, EveryLevelHoldsItsChecksUnderRandomPlay) {
+    // The sanitizer's quarantine of freed memory would read as growth; keep
+    // it small so that the memory check measures the program.
+    auto r = rktest::runRockyard({"soak", "--minutes-per-level", "0.5", "--seed", "7"}, ".",
+                                 {"ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=1"});
+    EXPECT_EQ(r.fault(), "") << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("soak: all checks held"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("game time played: 400.0 s"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("peak RSS:"), std::string::npos) << r.out;
+}
+
+TEST(Soak, RefusesBadFlags) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"soak", "--minutes-per-level", "-1"},
+                                          {"soak", "--level", "11"},
+                                          {"soak", "--seed", "x"},
+                                          {"soak", "extra"}}) {
+        auto r = rktest::runRockyard(args, ".");
+        EXPECT_EQ(r.fault(), "") << args[1];
+        EXPECT_EQ(r.exitCode, 2) << args[1];
+        EXPECT_NE(r.err.find("rockyard soak:"), std::string::npos) << r.err;
+    }
+}
+
+TEST(SoakMemory, GrowthIsMeasuredAfterWarmUpBetweenFirstAndLastTenth) {
+    struct Case {
+        std::vector<uint64_t> samples;
+        double growth;
+    };
+    std::vector<uint64_t> flatAfterWarmup(100, 200);
+    for (int i = 0; i < 10; ++i) flatAfterWarmup[i] = 50 + i;  // warm-up climb, ignored
+    std::vector<uint64_t> leak(100);
+    for (int i = 0; i < 100; ++i) leak[i] = 1000 + uint64_t(i) * 10;
+    const Case cases[] = {
+        {{}, 0},
+        {{100}, 0},
+        {flatAfterWarmup, 0},
+        // after warm-up: i = 10..99; first tenth i = 10..18 (mean 1140), last i = 91..99 (mean 1950)
+        {leak, (1950.0 - 1140.0) / 1140.0},
+    };
+    for (auto& c : cases) EXPECT_NEAR(rk::app::memoryGrowth(c.samples), c.growth, 1e-9) << c.samples.size();
+}
+
+}  // namespace
