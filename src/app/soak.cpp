@@ -254,6 +254,7 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
         Engine::resetStatics();
         Engine engine;
         engine.log.echo = false;
+        engine.historyLimit = 1000;  // a long session keeps only recent records
         std::string problem;
         auto store = SqlitePrefStore::open(prefsPath, &problem);
         if (!problem.empty()) err << prefsPath << ": " << problem << "\n";

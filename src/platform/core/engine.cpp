@@ -571,11 +571,25 @@ void Engine::runFrame(double realDelta) {
 
     // 11. Notices and quitting.
     for (auto* s : systems_) s->osNotices(*this);
+    if (historyLimit > 0) trimHistory();
     if (quitRequested_ && !quitDone_) {
         unloadScene();
         prefs_->flush();
         quitDone_ = true;
     }
+}
+
+void Engine::trimHistory() {
+    // Trim in large batches so the copying stays rare.
+    const size_t n = historyLimit;
+    auto over = [n](size_t size) { return size > 2 * n; };
+    if (over(log.entries().size())) log.keepLastEntries(n);
+    if (over(ads.requests().size())) ads.keepLastRequests(n);
+    if (over(analytics.events().size())) analytics.keepLastEvents(n);
+    if (over(urls.opened().size())) urls.keepLastOpened(n);
+    if (over(masterVolumeWrites.size())) keepLast(masterVolumeWrites, n);
+    if (over(timeScaleWrites.size())) keepLast(timeScaleWrites, n);
+    if (over(sceneSwitches.size())) keepLast(sceneSwitches, n);
 }
 
 void Engine::runPhysicsStep() {

@@ -86,6 +86,10 @@ public:
     void setMasterVolume(float v);
     std::vector<float> masterVolumeWrites;
     std::vector<float> timeScaleWrites;
+    // What the engine records for observers (log entries, ad requests,
+    // events, URLs, setting writes, scene switches) grows with play. Tests
+    // and sims keep everything (0); a long-running game keeps the last N.
+    size_t historyLimit = 0;
 
     // Quits after the current frame (removals, a store flush, then exit).
     void quit() { quitRequested_ = true; }
@@ -184,6 +188,7 @@ private:
     void runPass(Pass p);
     void runPhysicsStep();
     void runScheduler();
+    void trimHistory();
     void performSwitch();
     void unloadScene();
     template <class Call> void sweepList(Pass p, Call&& call);

@@ -3,12 +3,19 @@
 // what was asked, so headless runs and tests can read it back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace rk {
+
+// Drops the oldest entries of a record so that at most `keep` remain.
+template <class T>
+void keepLast(std::vector<T>& v, size_t keep) {
+    if (v.size() > keep) v.erase(v.begin(), v.end() - std::ptrdiff_t(keep));
+}
 
 struct AdRequest {
     enum class Kind { Banner, HideBanner, Interstitial };
@@ -25,6 +32,7 @@ public:
     void hideBanner();
     void showInterstitial(int placement);
     const std::vector<AdRequest>& requests() const { return requests_; }
+    void keepLastRequests(size_t n) { keepLast(requests_, n); }
     bool bannerShown() const { return bannerShown_; }
     int bannerPlacement() const { return bannerPlacement_; }
     // Frame counter source, set by the engine.
@@ -46,6 +54,7 @@ public:
     void designEvent(const std::string& name);
     void setEventsFile(const std::string& path) { file_ = path; }
     const std::vector<std::string>& events() const { return events_; }
+    void keepLastEvents(size_t n) { keepLast(events_, n); }
 private:
     std::vector<std::string> events_;
     std::string file_;
@@ -61,6 +70,7 @@ public:
     // refused. Log lines go to logSink, or to stderr when it is unset.
     bool open(const std::string& url);
     const std::vector<std::string>& opened() const { return opened_; }
+    void keepLastOpened(size_t n) { keepLast(opened_, n); }
     // When false (headless, tests), accepted URLs are only recorded.
     bool launchBrowser = false;
     std::function<void(const std::string&)> logSink;
@@ -78,6 +88,7 @@ public:
     const std::vector<std::string>& entries() const { return entries_; }
     bool echo = true;
     void clear() { entries_.clear(); }
+    void keepLastEntries(size_t n) { keepLast(entries_, n); }
 private:
     std::vector<std::string> entries_;
 };

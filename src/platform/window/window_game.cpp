@@ -98,6 +98,7 @@ int runWindowGame(const WindowOptions& options) {
     {
         Engine engine;
         engine.log.echo = false;
+        engine.historyLimit = 1000;  // a long session keeps only recent records
         engine.urls.launchBrowser = true;
         if (options.desktopPointer) {
             engine.platform = Platform::Other;

@@ -198,3 +198,30 @@ TEST(Routines, RepeatingCallsKeepComingWhileInactive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(History, ALongSessionKeepsOnlyRecentRecords) {
+    World w([](rk::Scene& s) { s.createObject("A"); });
+    w.engine.historyLimit = 10;
+    for (int i = 0; i < 100; ++i) {
+        w.engine.log.write("entry " + std::to_string(i));
+        w.engine.ads.showBanner(i);
+        w.engine.setTimeScale(1);
+        w.engine.runFrame(0.02);
+    }
+    EXPECT_LE(w.engine.log.entries().size(), 20u);
+    EXPECT_EQ(w.engine.log.entries().back(), "entry 99");
+    EXPECT_LE(w.engine.ads.requests().size(), 20u);
+    EXPECT_EQ(w.engine.ads.requests().back().placement, 99);
+    EXPECT_LE(w.engine.timeScaleWrites.size(), 20u);
+    // Tests and sims keep everything.
+    World all([](rk::Scene& s) { s.createObject("A"); });
+    for (int i = 0; i < 100; ++i) {
+        all.engine.log.write("x");
+        all.engine.runFrame(0.02);
+    }
+    EXPECT_EQ(all.engine.log.entries().size(), 100u);
+}
+
+}  // namespace
