@@ -73,7 +73,8 @@ TEST(RockyardCli, BadFlagsAndCommandsExitTwo) {
         {"--windowed", "unknown flag --windowed"},
         {"components --all", "takes no arguments"},
         {"check --strict", "unknown flag --strict"},
-        {"autoplay --level 1", "autoplay: not available yet"},
+        {"autoplay", "autoplay: needs --level N"},
+        {"autoplay --level", "--level needs a value"},
         {"teleport", "unknown command \"teleport\""},
     };
     for (const auto& c : cases) {
@@ -109,7 +110,7 @@ TEST(RockyardCli, HelpNamesEverySubcommand) {
 
 TEST(RockyardCli, ARegisteredSubcommandReplacesTheBuiltIn) {
     std::ostringstream out, err;
-    EXPECT_EQ(rk::app::runCli({"autoplay", "--level", "1"}, out, err), 2);
+    EXPECT_EQ(rk::app::runCli({"autoplay"}, out, err), 2) << "the autopilot wants --level";
     const rk::app::Subcommand saved = *rk::app::findSubcommand("autoplay");
     rk::app::registerSubcommand({"autoplay", "autoplay --level N", [](const std::vector<std::string>& a, std::ostream& o,
                                                                       std::ostream&) {

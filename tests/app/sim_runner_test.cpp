@@ -44,7 +44,8 @@ TEST(SimRunner, ExitCodes) {
         {"load Probe\ncall /Root SimProbe.point /Ghost\n", 2, "no object at /Ghost (the argument)"},
         {"load Probe\nset /Root SimProbe.count \"many\"\n", 2, "expected an integer"},
         {"load Probe\nset /Root SimProbe.target /Ghost\n", 2, "SimProbe.target"},
-        {"screenshot shot.png\n", 2, "screenshot needs the window build"},
+        // The window build draws screenshots offscreen; a file it cannot write fails the line.
+        {"screenshot /no/such/dir/shot.png\n", 2, "screenshot /no/such/dir/shot.png: "},
         // A failed expect and a line that could not run: 2 wins, both reported.
         {"load Probe\nexpect own /Root false\nexpect own /Ghost true\n", 2, "t.sim:2: expected own /Root false"},
     };

@@ -160,4 +160,11 @@ TEST(GameScenes, MenusReachEachOtherAndThePlayScene) {
     EXPECT_EQ(rk::app::runSimFile(RK_TEST_FIXTURES "/levels/menus.sim", cfg, out, err), 0) << out.str() << err.str();
 }
 
+TEST(GameScenes, LevelTenAdvancesToLevelOneAndFreeDrivePlaysTheStoredLevel) {
+    rk::app::SimConfig cfg;
+    cfg.gameRoot = gameDir().string();
+    std::ostringstream out, err;
+    EXPECT_EQ(rk::app::runSimFile(RK_TEST_FIXTURES "/levels/level_end.sim", cfg, out, err), 0) << out.str() << err.str();
+}
+
 }  // namespace

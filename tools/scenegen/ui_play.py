@@ -100,8 +100,9 @@ def hud():
         return O(name, comps=[rect(anchor, (0, 0), (0, 0))])
     return canvas("HUD", 5, [
         marker("Mix", (0, 0.5)), marker("Max", (1, 0.5)), marker("Miy", (0.5, 0)), marker("May", (0.5, 1)),
-        text_el("Score", (1, 1), (-330, -30), (200, 40), "0", font=24, color=[1, 1, 0.6, 1]),
-        text_el("Money", (1, 1), (-520, -30), (200, 40), "0 $", font=24, color=[0.6, 1, 0.6, 1]),
+        # Below the pause button, clear of the objective banner at the top.
+        text_el("Score", (0, 1), (130, -125), (200, 36), "0", font=24, color=[1, 1, 0.6, 1]),
+        text_el("Money", (0, 1), (130, -165), (200, 36), "0 $", font=24, color=[0.6, 1, 0.6, 1]),
     ], comps=hud_components())
 
 

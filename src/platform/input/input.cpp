@@ -134,6 +134,16 @@ void Input::sample() {
     pendingScroll_ = 0;
 }
 
-void Input::reset() { *this = Input(); }
+void Input::reset() {
+    // The hooks belong to the systems that installed them, not to the input
+    // state; they survive a reset.
+    auto hit = std::move(uiHitTest);
+    auto warn = std::move(warnSink);
+    const Vec2 size = screenSize;
+    *this = Input();
+    uiHitTest = std::move(hit);
+    warnSink = std::move(warn);
+    screenSize = size;
+}
 
 }  // namespace rk

@@ -1,0 +1,201 @@
+// Frame time on the software renderer the game targets (Mesa llvmpipe, no
+// GPU): a yard of many machines in view (about 1000 renderers, terrain, two
+// mirror insets, dust, driving UI) against a reference scene (one lit box
+// on a plane with fog and one UI text), both at 1280x720 offscreen, each
+// frame the engine's frame plus drawing, finished with glFinish. Reports the
+// median and 95th percentile per scene, their ratio, the core count and
+// LP_NUM_THREADS, and the start-up time to the first frame. The game's
+// level 1, driving, is measured the same way for comparison.
+//
+//     build/release/bench_render_frame [--machines=N]
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "../tests/platform/window/window_scenes.h"
+#include "app/scene_catalog.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui_system.h"
+#include "platform/window/frame_host.h"
+#include "platform/window/gl_host.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kW = 1280, kH = 720;
+int gMachines = 48;
+double gStartupMs = -1;
+double gMedian[3] = {0, 0, 0};
+
+enum class Bench { Reference, Yard, Level1 };
+
+struct Rig {
+    std::unique_ptr<rk::Engine> engine;
+    rk::gl::FramePainter* painter = nullptr;
+};
+
+Rig makeRig(Bench which, std::string& err) {
+    Rig r;
+    rk::GlHost* host = rk::GlHost::ensureOffscreen(err);
+    if (!host) return r;
+    r.painter = rk::framePainter(*host, err);
+    r.engine = std::make_unique<rk::Engine>();
+    rk::Engine& e = *r.engine;
+    e.log.echo = false;
+    rk::UiSystem::install(e);
+    e.input.screenSize = {float(kW), float(kH)};
+    if (which == Bench::Level1) {
+        rk::app::SceneCatalog catalog(rk::app::defaultGameRoot(), {});
+        e.prefs().setInt("levelseleted", 1);
+        e.prefs().setInt("fcheck", 1);  // the first-time help was seen
+        e.installRegisteredSystems();
+        if (!catalog.loadBuildList(e, err) || !e.switchSceneNow(e.buildIndexOf("GamePlay"), err)) {
+            r.painter = nullptr;
+            return r;
+        }
+        for (int i = 0; i < 3; ++i) e.runFrame(1.0 / 60);
+        auto* ui = rk::UiSystem::of(e);
+        if (auto* ok = e.scene()->findPath("/UI/Briefing/Card/OK")) ui->press(ok);
+        for (int i = 0; i < 3; ++i) e.runFrame(1.0 / 60);
+        if (auto* gas = e.scene()->findPath("/Levels/L1/Panels/TruckPanel/Gas")) ui->down(gas);
+        return r;
+    }
+    const bool yard = which == Bench::Yard;
+    e.buildList = {{"Bench", [yard](rk::Engine& en, std::string&) {
+                        return yard ? rk::testscenes::machineYard(en, gMachines) : rk::testscenes::referenceScene(en);
+                    }}};
+    if (!e.switchSceneNow(0, err)) r.painter = nullptr;
+    return r;
+}
+
+void frame(Rig& r) {
+    r.engine->runFrame(1.0 / 60);
+    r.painter->paint(*r.engine, {0, kW, kH}, rk::gl::UiExtras{});
+    glFinish();  // the offscreen swap is a no-op: wait for the rasteriser
+}
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+void runScene(benchmark::State& state, Bench which) {
+    std::string err;
+    Rig r = makeRig(which, err);
+    if (!r.painter) {
+        state.SkipWithError(("could not set up: " + err).c_str());
+        return;
+    }
+    // Offscreen target the size of the window.
+    GLuint fbo = 0, rb[2] = {0, 0};
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(2, rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kW, kH);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kW, kH);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    auto draw = [&] {
+        r.engine->runFrame(1.0 / 60);
+        r.painter->paint(*r.engine, {fbo, kW, kH}, rk::gl::UiExtras{});
+        glFinish();
+    };
+    for (int i = 0; i < 5; ++i) draw();  // warm caches, particles in flow
+    std::vector<double> ms;
+    timespec c0{}, c1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        draw();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+    const double cpuMs = (double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6);
+    // CPU time of every thread (the rasteriser's included) per frame: the
+    // work a frame costs, steadier than wall time on a busy machine.
+    state.counters["cpu_ms_all_threads"] = ms.empty() ? 0.0 : cpuMs / double(ms.size());
+    const auto& st = r.painter->scene().stats();
+    state.counters["median_ms"] = percentile(ms, 0.5);
+    state.counters["p95_ms"] = percentile(ms, 0.95);
+    state.counters["instances"] = double(st.instancesDrawn);
+    state.counters["draw_calls"] = double(st.drawCalls);
+    state.counters["cameras"] = double(st.cameras);
+    gMedian[int(which)] = percentile(ms, 0.5);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(2, rb);
+}
+
+void BM_ReferenceFrame(benchmark::State& state) { runScene(state, Bench::Reference); }
+void BM_MachineYardFrame(benchmark::State& state) { runScene(state, Bench::Yard); }
+void BM_GameLevel1Frame(benchmark::State& state) { runScene(state, Bench::Level1); }
+
+void BM_YardOverReference(benchmark::State& state) {
+    for (auto _ : state) benchmark::ClobberMemory();
+    state.counters["reference_ms"] = gMedian[0];
+    state.counters["yard_ms"] = gMedian[1];
+    state.counters["level1_ms"] = gMedian[2];
+    if (gMedian[0] > 0) {
+        state.counters["median_ratio"] = gMedian[1] / gMedian[0];
+        state.counters["level1_ratio"] = gMedian[2] / gMedian[0];
+    }
+}
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) benchmark::ClobberMemory();
+    state.counters["first_frame_ms"] = gStartupMs;
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartupToFirstFrame)->Iterations(1);
+BENCHMARK(BM_ReferenceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_MachineYardFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GameLevel1Frame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_YardOverReference)->Iterations(1);
+
+int main(int argc, char** argv) {
+    // Draw without a display unless told otherwise.
+    setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--machines=", 11) == 0) gMachines = std::max(1, std::atoi(argv[i] + 11));
+        else args.push_back(argv[i]);
+    }
+    int n = int(args.size());
+    // Start-up: GL context, shaders, textures, the yard built and loaded,
+    // and its first frame drawn.
+    const auto t0 = Clock::now();
+    {
+        std::string err;
+        Rig r = makeRig(Bench::Yard, err);
+        if (r.painter) {
+            frame(r);
+            gStartupMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        }
+    }
+    rk::GlHost* host = rk::GlHost::current();
+    const char* lp = std::getenv("LP_NUM_THREADS");
+    benchmark::AddCustomContext("renderer", host ? host->rendererName() : "none");
+    benchmark::AddCustomContext("cores", std::to_string(std::thread::hardware_concurrency()));
+    benchmark::AddCustomContext("LP_NUM_THREADS", lp ? lp : "unset (llvmpipe uses every core)");
+    benchmark::AddCustomContext("machines", std::to_string(gMachines));
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

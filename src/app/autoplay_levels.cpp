@@ -1,0 +1,334 @@
+#include "app/autoplay_levels.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/autoplay_drive.h"
+#include "app/autoplay_machines.h"
+
+namespace rk::app::autoplay {
+
+namespace {
+
+using Route = std::vector<Ground>;
+
+// Where the level's design puts things (docs/levels.md); the plans read the
+// scene objects themselves where they exist and fall back on these.
+constexpr Ground kDumpPad{100, 80};
+
+std::string levelPath(int level, const std::string& rest) { return "/Levels/L" + std::to_string(level) + "/" + rest; }
+
+// Position of a scene object, or `fallback` when the scene has none there.
+Vec3 placeOf(Pilot& p, const std::string& path, Vec3 fallback) {
+    GameObject* o = p.find(path);
+    return o ? o->position() : fallback;
+}
+
+// Nothing to do in this phase but wait for the level to move on.
+Task idle(Pilot& p) {
+    for (;;) co_await p.frame();
+}
+
+// The shown checkpoint nearest to where the design puts it (its trigger may
+// sit a little off the drawn point).
+Ground checkpointNear(Pilot& p, Ground designed) {
+    Ground best = designed;
+    float bestDist = 25;
+    for (GameObject* o : p.allWith("destination_reached")) {
+        const Ground g = ground(o->position());
+        const float d = groundDistance(g, designed);
+        if (d < bestDist) {
+            bestDist = d;
+            best = g;
+        }
+    }
+    return best;
+}
+
+// Drives along `via` to the checkpoint and a few metres past it, so that
+// the machine's body surely crosses the trigger, then waits.
+Task driveThrough(Pilot& p, Route via, Ground designed, DriveOptions o = {}) {
+    const Ground cp = checkpointNear(p, designed);
+    GameObject* car = p.vehicle();
+    const Ground from = !via.empty() ? via.back() : car ? ground(car->position()) : cp;
+    via.push_back(cp);
+    const float d = std::max(groundDistance(from, cp), 1.0f);
+    via.push_back({cp.x + (cp.x - from.x) / d * 6, cp.z + (cp.z - from.z) / d * 6});
+    o.stop = true;
+    co_await driveRoute(p, via, o);
+    co_await idle(p);
+}
+
+bool drives(Pilot& p, const char* typeName) { return Pilot::withComponent(p.vehicle(), typeName) != nullptr; }
+
+// ---- Shared pieces of several levels ----------------------------------------------
+
+// Excavator loading the parked truck's box at the quarry (levels 2 and 10).
+Task loadParkedTruck(Pilot& p, int level) {
+    const std::string box = levelPath(level, "Props/ParkedTruck/LoadBox");
+    return excavatorLoad(p, [&p, box]() -> GameObject* {
+        GameObject* b = p.find(box);
+        return b && b->activeInScene() ? b : nullptr;
+    });
+}
+
+// The loaded truck from the quarry to the dump pad: stopped with its bed
+// over the pad, the bed tipped until the rocks have slid out.
+Task haulToDumpPad(Pilot& p, int level) {
+    const Vec3 pad = placeOf(p, levelPath(level, "Props/DumpPad"), {kDumpPad.x, 10, kDumpPad.z});
+    DriveOptions o;
+    o.stop = true;
+    o.cruise = 10;
+    o.cornerSpeed = 4;
+    o.gas = 0.6f;
+    o.maxAccel = 1.2f;
+    // Round the quarry's edge onto the north road on the flat (the rocks
+    // ride loose on the open-backed bed), then east. The rocks slide out
+    // behind the truck, so its middle stops past the pad's centre.
+    Route r{{-91, 88}, {-85, 90}, {-79, 88}, {-72, 82}, {-60, pad.z}, {pad.x + 3, pad.z}};
+    co_await driveRoute(p, r, o);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        co_await tipBed(p, 3);
+        co_await p.seconds(2);
+    }
+    co_await idle(p);
+}
+
+// The crane's two jobs (levels 3 and 10): the crate onto the delivery pad,
+// then each beam onto a placement spot that is still marked.
+Task craneCrate(Pilot& p, int level, std::string deliveryGroup) {
+    GameObject* crate = p.need(levelPath(level, "Props/Crate"));
+    const Vec3 pad = placeOf(p, levelPath(level, deliveryGroup + "/Delivery"), {110, 11.5f, -8.5f});
+    for (int attempt = 0; attempt < 4 && crate->activeInScene(); ++attempt)
+        co_await craneCarry(p, crate, pad, [crate] { return !crate->activeInScene(); });
+    co_await idle(p);
+}
+
+// A beam that is let go in a spot's release box is taken away, so a beam
+// can be set on one spot only. A spot counts the beam as soon as the beam's
+// probe is inside it, before the beam is low enough to be let go; with its
+// last beam the crane therefore touches every spot still marked but one,
+// and lets the beam go in that one.
+Task craneBeams(Pilot& p, int level, std::string spotsGroup) {
+    auto beamsLeft = [&p, level] {
+        std::vector<GameObject*> out;
+        for (int k = 1; k <= 3; ++k) {
+            const std::string name = "Beam" + std::to_string(k);
+            GameObject* b = p.find(levelPath(level, "Props/" + name));
+            if (b && b->activeInScene()) {
+                out.push_back(b);
+                continue;
+            }
+            // Hanging from the magnet, it is found there.
+            for (GameObject* o : p.scene()->findAllWithTag("cargo"))
+                if (o->activeInScene() && o->name() == name) out.push_back(o);
+        }
+        return out;
+    };
+    auto spotsLeft = [&p, level, spotsGroup] {
+        std::vector<std::pair<GameObject*, GameObject*>> out;  // spot, its mark
+        for (int k = 1; k <= 3; ++k) {
+            GameObject* mark = p.find(levelPath(level, spotsGroup + "/Mark" + std::to_string(k)));
+            GameObject* spot = p.find(levelPath(level, spotsGroup + "/Spot" + std::to_string(k)));
+            if (spot && mark && mark->activeInScene()) out.push_back({spot, mark});
+        }
+        return out;
+    };
+    for (int round = 0; round < 12; ++round) {
+        const auto beams = beamsLeft();
+        const auto spots = spotsLeft();
+        if (beams.empty() || spots.empty()) {
+            p.note(std::string("crane: no ") + (beams.empty() ? "beam" : "marked spot") + " left");
+            break;
+        }
+        GameObject* beam = beams.front();
+        if (beams.size() < spots.size()) {
+            GameObject* mark = spots.front().second;
+            p.note("crane: " + beam->name() + " only touches " + spots.front().first->name());
+            co_await craneCarry(p, beam, spots.front().first->position(), [mark] { return !mark->activeInScene(); });
+        } else {
+            co_await craneCarry(p, beam, spots.front().first->position(), [beam] { return !beam->activeInScene(); });
+        }
+    }
+    co_await idle(p);
+}
+
+// ---- Level 1: three checkpoints in the dump truck ------------------------------
+
+Task level1(Pilot& p, int stage) {
+    switch (stage) {
+        case 0: return driveThrough(p, {}, {0, 60});
+        case 2: return driveThrough(p, {{0, 80}}, {-60, 80});
+        case 3: return driveThrough(p, {}, {-95, 80});
+        default: return idle(p);
+    }
+}
+
+// ---- Level 2: excavator loads the truck, the truck tips at the dump pad -----------
+
+Task level2(Pilot& p, int stage) {
+    switch (stage) {
+        case 0: return loadParkedTruck(p, 2);
+        case 3: return haulToDumpPad(p, 2);
+        default: return idle(p);
+    }
+}
+
+// ---- Level 3: the crane yard -------------------------------------------------------
+
+Task level3(Pilot& p, int stage) {
+    switch (stage) {
+        case 0: return craneCrate(p, 3, "Objectives/O0");
+        case 4: return craneBeams(p, 3, "Objectives/O3");
+        default: return idle(p);
+    }
+}
+
+// ---- Level 4: drill the boulders, clear the rocks, back to the depot -------------
+
+Task drillBoulders(Pilot& p) {
+    const Vec3 boulder = placeOf(p, "/Levels/L4/Props/Boulders/B2", {0, 11, 140});
+    DriveOptions o;
+    o.stop = true;
+    o.cruise = 6;
+    Route r{{boulder.x, boulder.z - 4}};
+    co_await driveRoute(p, r, o);
+    // Creep on until the bumper rests against the boulder.
+    p.handbrake(false);
+    SpeedTracker speed;
+    Pose pose;
+    for (int i = 0; i < 150; ++i) {
+        if (!readPose(p, pose)) break;
+        const float v = speed.update(p, pose);
+        if (i > 40 && std::fabs(v) < 0.05f) break;
+        if (v < 1.0f) p.gas(0.3f);
+        else p.gasOff();
+        p.steer(0);
+        co_await p.frame();
+    }
+    p.gasOff();
+    p.handbrake(true);
+    co_await drill(p);
+}
+
+Task level4(Pilot& p, int stage) {
+    if (stage == 0 && drives(p, "excavator_rotator"))
+        return excavatorLoad(p, [&p]() -> GameObject* {
+            GameObject* b = p.find("/Levels/L4/Objectives/O7/Bin");
+            return b && b->activeInScene() ? b : nullptr;
+        });
+    switch (stage) {
+        case 0: return drillBoulders(p);
+        case 2: return driveThrough(p, {{0, 132}}, {0, 20}, DriveOptions{8, 4});
+        default: return idle(p);
+    }
+}
+
+// ---- Level 5: gravel to the pour pit -----------------------------------------------
+
+Task pourGravel(Pilot& p) {
+    const Vec3 pit = placeOf(p, "/Levels/L5/Objectives/O0/PourPit", {100, 12.5f, -80});
+    DriveOptions o;
+    o.stop = true;
+    o.cruise = 10;
+    o.gas = 0.6f;
+    Route r{{pit.x + 1, pit.z}};
+    co_await driveRoute(p, r, o);
+    co_await p.seconds(4);
+    // Anything still in the bed goes out with the bed tipped.
+    co_await tipBed(p, 3);
+    co_await idle(p);
+}
+
+Task level5(Pilot& p, int stage) {
+    switch (stage) {
+        case 0: return pourGravel(p);
+        case 5: return driveThrough(p, {{0, -80}}, {0, -15});
+        default: return idle(p);
+    }
+}
+
+// ---- Level 6: the roller along the new west road -----------------------------------
+
+Task level6(Pilot& p, int stage) {
+    DriveOptions slow{7, 4};
+    switch (stage) {
+        case 0: return driveThrough(p, {}, {-55, -30}, slow);
+        case 4: return driveThrough(p, {}, {-85, -30}, slow);
+        case 6: return driveThrough(p, {}, {-115, -30}, slow);
+        default: return idle(p);
+    }
+}
+
+// ---- Level 7: the helicopter course ------------------------------------------------
+
+Task level7(Pilot& p, int stage) {
+    const Vec3 ring1 = placeOf(p, "/Levels/L7/Objectives/O0/Ring", {-45, 18, 60});
+    const Vec3 ring2 = placeOf(p, "/Levels/L7/Objectives/O6/Ring", {-45, 18, 120});
+    const Vec3 pad = placeOf(p, "/Levels/L7/Objectives/O10/Checkpoint", {-45, 13, 180});
+    switch (stage) {
+        case 0: return fly(p, {ring1, ring2}, pad);
+        case 7: return fly(p, {ring2}, pad);
+        case 11: return fly(p, {}, pad);
+        default: return idle(p);
+    }
+}
+
+// ---- Level 8: four checkpoints against the clock -----------------------------------
+
+Task level8(Pilot& p, int stage) {
+    switch (stage) {
+        case 0: return driveThrough(p, {}, {0, -80});
+        case 10: return driveThrough(p, {}, {-80, -80});
+        case 3: return driveThrough(p, {{0, -80}}, {0, -40});
+        case 5: return driveThrough(p, {{0, 0}}, {80, 0});
+        default: return idle(p);
+    }
+}
+
+// ---- Level 9: the mountain road ----------------------------------------------------
+
+Task level9(Pilot& p, int stage) {
+    GameObject* car = p.vehicle();
+    const bool mountainTruck = car && car->name() == "MountainTruck";
+    if (stage == 0 && !mountainTruck) return driveThrough(p, {}, {144, 0});
+    switch (stage) {
+        case 0: return driveThrough(p, {}, {150, 80});
+        case 10: return driveThrough(p, {}, {150, 160});
+        default: return idle(p);
+    }
+}
+
+// ---- Level 10: the whole job -------------------------------------------------------
+
+Task level10(Pilot& p, int stage) {
+    switch (stage) {
+        case 0: return loadParkedTruck(p, 10);
+        case 3: return haulToDumpPad(p, 10);
+        case 4: return craneCrate(p, 10, "Objectives/O3");
+        case 6: return craneBeams(p, 10, "Objectives/O5");
+        default: return idle(p);
+    }
+}
+
+}  // namespace
+
+bool hasLevelPlan(int level) { return level >= 1 && level <= kCareerLevels; }
+
+Task levelPhase(Pilot& p, int level, int stage) {
+    switch (level) {
+        case 1: return level1(p, stage);
+        case 2: return level2(p, stage);
+        case 3: return level3(p, stage);
+        case 4: return level4(p, stage);
+        case 5: return level5(p, stage);
+        case 6: return level6(p, stage);
+        case 7: return level7(p, stage);
+        case 8: return level8(p, stage);
+        case 9: return level9(p, stage);
+        case 10: return level10(p, stage);
+        default: return idle(p);
+    }
+}
+
+}  // namespace rk::app::autoplay

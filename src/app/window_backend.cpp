@@ -1,0 +1,71 @@
+// The window build's hooks into the command line: `rockyard play` opens the
+// window game when a display (or SDL_VIDEODRIVER, e.g. offscreen) is there
+// and falls back to the headless run otherwise; the sim's `screenshot FILE`
+// draws the current frame offscreen at the sim's screen size.
+#include <fstream>
+#include <iostream>
+
+#include "app/dump.h"
+#include "app/play.h"
+#include "app/scene_catalog.h"
+#include "app/sim_runner.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/window/frame_host.h"
+#include "platform/window/screenshot.h"
+#include "platform/window/window_game.h"
+
+namespace rk::app {
+
+namespace {
+
+int playInWindow(const PlayOptions& o, std::ostream& out, std::ostream& err) {
+    std::string why;
+    if (!windowAvailable(why)) {
+        err << "rockyard play: " << why << "; playing headless\n";
+        return playHeadless(o, out, err);
+    }
+    const std::string root = o.gameRoot.empty() ? defaultGameRoot() : o.gameRoot;
+    setAssetRoots({root + "/assets"});
+    WindowOptions w;
+    w.desktopPointer = o.desktopPointer;
+    w.quitAfterFrames = o.quitAfterFrames.value_or(-1);
+    w.prefsPath = o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath;
+    w.messages = &err;
+    w.prepare = [root](Engine& e, std::string& error) {
+        SceneCatalog catalog(root, {});
+        if (!catalog.loadBuildList(e, error)) return false;
+        if (e.buildList.empty()) error = "no build list: it is empty";
+        return !e.buildList.empty();
+    };
+    bool dumpFailed = false;
+    if (!o.dumpOnExit.empty())
+        w.dumpOnExit = [&](Engine& e) {
+            std::ofstream f(o.dumpOnExit, std::ios::binary | std::ios::trunc);
+            f << dumpText(e);
+            f.close();
+            if (!f) dumpFailed = true;
+        };
+    const int rc = runWindowGame(w);
+    if (rc == kNoWindow) {
+        err << "rockyard play: playing headless\n";
+        return playHeadless(o, out, err);
+    }
+    if (dumpFailed) {
+        err << "rockyard play: could not write the dump to " << o.dumpOnExit << "\n";
+        return 2;
+    }
+    return rc;
+}
+
+const bool installed = [] {
+    setWindowPlay(&playInWindow);
+    simHooks().screenshot = [](Engine& e, const std::string& file, std::string& problem) {
+        return saveScreenshot(e, file, int(e.input.screenSize.x), int(e.input.screenSize.y), problem);
+    };
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace rk::app

@@ -1,0 +1,77 @@
+// One walk over the scene per frame collects what the GL renderer draws:
+// world matrices (parent before child, so each object costs one multiply),
+// the instances of every primitive mesh kind, terrains, the sun, the cameras
+// in draw order and the particle systems. Pure CPU work: tests check it
+// without a GL context.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/math/math.h"
+#include "platform/render/gl_mesh.h"
+#include "platform/render/render_components.h"
+
+namespace rk {
+class Engine;
+class Terrain;
+}  // namespace rk
+
+namespace rk::gl {
+
+inline constexpr int kMeshKindCount = int(MeshKind::Terrain) + 1;
+
+struct DrawItem {
+    Instance instance;
+    Vec3 centre;        // bounding sphere, world
+    float scale = 1;    // largest axis scale, times the mesh radius gives the sphere
+    bool castShadows = true;
+    const Renderer* renderer = nullptr;
+};
+
+struct TerrainItem {
+    const Terrain* terrain = nullptr;
+    Instance instance;
+    Vec3 origin;
+};
+
+struct CameraItem {
+    Camera* camera = nullptr;
+    Vec3 position;
+    Quat rotation;
+};
+
+struct Sun {
+    bool found = false;       // false: the default sun lights the scene
+    Vec3 direction{0.35f, -0.8f, 0.45f};  // the way the light travels, normalised
+    Color color{1, 0.97f, 0.9f, 1};
+    float intensity = 1;
+    bool shadows = true;
+};
+
+struct FrameScene {
+    std::array<std::vector<DrawItem>, kMeshKindCount> opaque;
+    std::array<std::vector<DrawItem>, kMeshKindCount> transparent;
+    std::vector<TerrainItem> terrains;
+    std::vector<CameraItem> cameras;  // active, enabled, by depth then load order
+    std::vector<ParticleSystem*> particles;  // on active objects
+    Sun sun;
+    FogSettings fog;
+    size_t instanceCount() const;
+    void clear();
+};
+
+// The uv scale a texture gets on a mesh of that world size: ground textures
+// repeat every few metres, the road runs once across its width.
+Vec2 textureTiling(const std::string& texture, MeshKind mesh, Vec3 worldScale);
+
+glm::mat4 localMatrix(const GameObject& o);
+glm::mat4 toGlm(Quat q);
+
+void gatherScene(Engine& engine, const Scene& scene, FrameScene& out);
+
+}  // namespace rk::gl

@@ -1,0 +1,422 @@
+#include "platform/render/gl_scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/render/gl_scene_shaders.h"
+#include "platform/render/gl_texture_data.h"
+
+namespace rk::gl {
+
+namespace {
+
+constexpr int kTextureSize = 128;
+
+glm::vec3 v3(Vec3 v) { return {v.x, v.y, v.z}; }
+
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        // Rows of the matrix (glm is column-major).
+        auto row = [&](int r) { return glm::vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+        planes[0] = row(3) + row(0);
+        planes[1] = row(3) - row(0);
+        planes[2] = row(3) + row(1);
+        planes[3] = row(3) - row(1);
+        planes[4] = row(3) + row(2);
+        planes[5] = row(3) - row(2);
+        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool sphereVisible(Vec3 c, float r) const {
+        for (const auto& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -r) return false;
+        return true;
+    }
+};
+
+// The view of a camera looking along its own +Z with +X to the right of
+// the picture. glm's look-at builds a right-handed eye space whose right is
+// the world's -X for that view, so the picture is flipped back unless the
+// camera is a mirror. The flip reverses triangle winding; see frontFace.
+glm::mat4 cameraView(Vec3 pos, Quat rot, bool mirror) {
+    const Vec3 f = rot * Vec3::forward(), u = rot * Vec3::up();
+    glm::mat4 v = glm::lookAt(v3(pos), v3(pos + f), v3(u));
+    if (!mirror) v = glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)) * v;
+    return v;
+}
+
+}  // namespace
+
+struct SceneRenderer::TerrainMesh {
+    GpuMesh mesh;
+    uint64_t hash = 0;
+    float radius = 0;
+    Vec3 centre;  // local
+};
+
+SceneRenderer::SceneRenderer() = default;
+
+SceneRenderer::~SceneRenderer() {
+    if (textures_) glDeleteTextures(1, &textures_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+}
+
+bool SceneRenderer::init(std::string& error) {
+    if (!sceneProg_.build(shaders::kSceneVs, shaders::kSceneFs, error)) return false;
+    if (!depthProg_.build(shaders::kDepthVs, shaders::kDepthFs, error)) return false;
+    if (!particleProg_.build(shaders::kParticleVs, shaders::kParticleFs, error)) return false;
+
+    for (int k = 0; k < kMeshKindCount; ++k) {
+        meshes_[size_t(k)] = std::make_unique<GpuMesh>();
+        MeshData d = makePrimitive(MeshKind(k));
+        if (!d.indices.empty()) meshes_[size_t(k)]->upload(d);
+    }
+
+    const auto& names = textureNames();
+    const int layers = int(names.size()) + 1;
+    glGenTextures(1, &textures_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    for (int l = 0; l < layers; ++l) {
+        auto px = makeTexture(l == 0 ? std::string() : names[size_t(l - 1)], kTextureSize);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, l, kTextureSize, kTextureSize, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        px.data());
+    }
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize, shadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "shadow map framebuffer incomplete";
+        return false;
+    }
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    for (GLuint i = 0; i < 2; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(i * 4 * sizeof(float)));
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+
+    sceneProg_.use();
+    glUniform1i(sceneProg_.uniform("uTex"), 0);
+    glUniform1i(sceneProg_.uniform("uShadow"), 1);
+    return true;
+}
+
+void SceneRenderer::newScene(const void* scene) {
+    terrains_.clear();
+    particles_.reset();
+    lastScene_ = scene;
+}
+
+GpuMesh* SceneRenderer::terrainMesh(const TerrainItem& t) {
+    const auto& samples = t.terrain->samples();
+    // The grid as generated (the terrain clamps its resolution).
+    const int res = int(std::lround(std::sqrt(double(samples.size()))));
+    const Vec3 size = t.terrain->size;
+    // FNV over the samples and the settings: a regenerated terrain re-uploads.
+    uint64_t h = 1469598103934665603ull;
+    auto mixIn = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mixIn(&res, sizeof res);
+    mixIn(&size, sizeof size);
+    mixIn(samples.data(), samples.size() * sizeof(float));
+    auto& slot = terrains_[t.terrain];
+    if (!slot) slot = std::make_unique<TerrainMesh>();
+    if (slot->hash != h || slot->mesh.empty()) {
+        MeshData d = makeTerrain(samples, res, size);
+        if (d.indices.empty()) {
+            Engine::current().logOnce("terrain-grid:" + t.terrain->gameObject()->path(),
+                                      t.terrain->gameObject()->path() +
+                                          ": Terrain: samples: fewer than resolution x resolution, not drawn");
+            return nullptr;
+        }
+        slot->mesh.upload(d);
+        slot->hash = h;
+        slot->centre = {size.x * 0.5f, size.y * 0.5f, size.z * 0.5f};
+        slot->radius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
+    }
+    return &slot->mesh;
+}
+
+void SceneRenderer::render(Engine& engine, const RenderTarget& target, bool advance) {
+    Scene* scene = engine.scene();
+    if (scene != lastScene_ || engine.sceneSwitches.size() != lastSwitchCount_) {
+        newScene(scene);
+        lastSwitchCount_ = engine.sceneSwitches.size();
+    }
+    if (scene) gatherScene(engine, *scene, frame_);
+    else frame_.clear();
+    particles_.update(frame_.particles, advance ? engine.frameTime() : 0.0f, !advance);
+    draw(frame_, target);
+}
+
+void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* main) {
+    shadowValid_ = false;
+    if (!shadowsEnabled || !main || !scene.sun.shadows || scene.sun.intensity <= 0) return;
+    const Camera& cam = *main->camera;
+    float reach = std::min(shadowDistance, cam.farClip);
+    if (scene.fog.enabled) reach = std::min(reach, std::max(10.0f, scene.fog.end));
+    const Vec3 fwd = main->rotation * Vec3::forward();
+    const Vec3 focus = main->position + fwd * (reach * 0.45f);
+    const float radius = reach * 0.6f;
+    Vec3 dir = scene.sun.direction;
+    const Vec3 up = std::fabs(dir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::up();
+    glm::mat4 view = glm::lookAt(v3(focus - dir * 400.0f), v3(focus), v3(up));
+    // Snap the box to whole shadow texels so edges do not crawl as the
+    // camera moves.
+    const float texel = 2 * radius / float(shadowMapSize);
+    glm::vec4 fl = view * glm::vec4(v3(focus), 1);
+    glm::vec2 snapped = glm::floor(glm::vec2(fl) / texel) * texel;
+    glm::mat4 proj = glm::ortho(snapped.x - radius, snapped.x + radius, snapped.y - radius, snapped.y + radius,
+                                -fl.z - 600.0f, -fl.z + 600.0f);
+    lightViewProj_ = proj * view;
+    shadowTexelWorld_ = texel;
+    Frustum fr(lightViewProj_);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowMapSize, shadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // thin parts (planes) still cast
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depthProg_.use();
+    glUniformMatrix4fv(depthProg_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    for (int k = 0; k < kMeshKindCount; ++k) {
+        GpuMesh* mesh = meshes_[size_t(k)].get();
+        if (!mesh || mesh->empty()) continue;
+        scratch_.clear();
+        for (const auto* bucket : {&scene.opaque[size_t(k)], &scene.transparent[size_t(k)]})
+            for (const DrawItem& it : *bucket)
+                if (it.castShadows && fr.sphereVisible(it.centre, mesh->boundingRadius() * it.scale))
+                    scratch_.push_back(it.instance);
+        if (!scratch_.empty()) {
+            mesh->draw(scratch_);
+            stats_.drawCalls++;
+        }
+    }
+    // Terrain receives shadows but casts none: its gentle hills hardly
+    // shade themselves, and leaving it out keeps the depth pass to the
+    // machines instead of the whole map.
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowValid_ = true;
+    stats_.shadows = true;
+}
+
+void SceneRenderer::draw(const FrameScene& scene, const RenderTarget& target) {
+    stats_ = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.18f, 0.2f, 0.23f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (scene.cameras.empty()) return;
+
+    // Each camera clears its whole viewport, so one that a later camera's
+    // viewport covers entirely would be painted over: it is not drawn.
+    auto covers = [](const Camera& a, const Camera& b) {
+        return a.viewportX <= b.viewportX && a.viewportY <= b.viewportY &&
+               a.viewportX + a.viewportW >= b.viewportX + b.viewportW &&
+               a.viewportY + a.viewportH >= b.viewportY + b.viewportH;
+    };
+    const size_t n = scene.cameras.size();
+    std::vector<bool> hidden(n, false);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n && !hidden[i]; ++j) hidden[i] = covers(*scene.cameras[j].camera, *scene.cameras[i].camera);
+    // The shadow map follows the drawn main camera, else the drawn camera
+    // with the largest viewport, and serves every inset.
+    const CameraItem* main = nullptr;
+    float area = -1;
+    for (size_t i = 0; i < n; ++i) {
+        if (hidden[i]) continue;
+        const Camera& c = *scene.cameras[i].camera;
+        const float a = c.viewportW * c.viewportH + (c.isMain ? 10.0f : 0.0f);
+        if (a > area) {
+            area = a;
+            main = &scene.cameras[i];
+        }
+    }
+    renderShadowMap(scene, main);
+    for (size_t i = 0; i < n; ++i) {
+        if (hidden[i]) {
+            stats_.camerasHidden++;
+            continue;
+        }
+        drawCamera(scene, scene.cameras[i], target);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, target.width, target.height);
+}
+
+void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, const RenderTarget& target) {
+    const Camera& cam = *ci.camera;
+    const int x = int(std::lround(std::clamp(cam.viewportX, 0.0f, 1.0f) * float(target.width)));
+    const int y = int(std::lround(std::clamp(cam.viewportY, 0.0f, 1.0f) * float(target.height)));
+    const int x1 = int(std::lround(std::clamp(cam.viewportX + cam.viewportW, 0.0f, 1.0f) * float(target.width)));
+    const int y1 = int(std::lround(std::clamp(cam.viewportY + cam.viewportH, 0.0f, 1.0f) * float(target.height)));
+    const int w = x1 - x, h = y1 - y;
+    if (w <= 0 || h <= 0) return;
+    stats_.cameras++;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const float nearClip = std::max(0.01f, cam.nearClip);
+    const float farClip = std::max(nearClip + 0.1f, cam.farClip);
+    const float fov = std::clamp(cam.fieldOfView, 1.0f, 179.0f);
+    const glm::mat4 proj = glm::perspective(glm::radians(fov), float(w) / float(h), nearClip, farClip);
+    const glm::mat4 view = cameraView(ci.position, ci.rotation, cam.mirror);
+    const glm::mat4 viewProj = proj * view;
+    const Frustum fr(viewProj);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes wind counter-clockwise in a right-handed sense; the world is
+    // left-handed, so through a normal camera front faces turn clockwise.
+    glFrontFace(cam.mirror ? GL_CCW : GL_CW);
+    glDisable(GL_BLEND);
+
+    sceneProg_.use();
+    glUniformMatrix4fv(sceneProg_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(sceneProg_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform1f(sceneProg_.uniform("uNormalOffset"), shadowTexelWorld_ * 1.5f);
+    glUniform1i(sceneProg_.uniform("uShadowOn"), shadowValid_ ? 1 : 0);
+    const Sun& sun = scene.sun;
+    glUniform3f(sceneProg_.uniform("uLightDir"), sun.direction.x, sun.direction.y, sun.direction.z);
+    const float li = sun.intensity;
+    glUniform3f(sceneProg_.uniform("uLightColor"), sun.color.r * li, sun.color.g * li, sun.color.b * li);
+    glUniform3f(sceneProg_.uniform("uSky"), 0.42f, 0.46f, 0.52f);
+    glUniform3f(sceneProg_.uniform("uGround"), 0.27f, 0.25f, 0.22f);
+    glUniform3f(sceneProg_.uniform("uCameraPos"), ci.position.x, ci.position.y, ci.position.z);
+    const FogSettings& fog = scene.fog;
+    glUniform3f(sceneProg_.uniform("uFog"), fog.start, fog.end, fog.enabled ? 1.0f : 0.0f);
+    glUniform3f(sceneProg_.uniform("uFogColor"), fog.color.r, fog.color.g, fog.color.b);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
+
+    // Opaque instances front to back, so the software rasteriser's early
+    // depth test skips the shading of what is hidden; terrain, which covers
+    // most of the picture, comes after the machines standing on it.
+    auto drawBuckets = [&](const std::array<std::vector<DrawItem>, kMeshKindCount>& buckets, bool sort) {
+        for (int k = 0; k < kMeshKindCount; ++k) {
+            GpuMesh* mesh = meshes_[size_t(k)].get();
+            if (!mesh || mesh->empty() || buckets[size_t(k)].empty()) continue;
+            sortKeys_.clear();
+            for (size_t i = 0; i < buckets[size_t(k)].size(); ++i) {
+                const DrawItem& it = buckets[size_t(k)][i];
+                if (!fr.sphereVisible(it.centre, mesh->boundingRadius() * it.scale)) continue;
+                const Vec3 d = it.centre - ci.position;
+                sortKeys_.push_back({d.sqrLength(), uint32_t(i)});
+            }
+            if (sortKeys_.empty()) continue;
+            if (sort) std::sort(sortKeys_.begin(), sortKeys_.end());
+            else std::sort(sortKeys_.begin(), sortKeys_.end(), std::greater<>());
+            scratch_.clear();
+            for (auto& [dist, i] : sortKeys_) scratch_.push_back(buckets[size_t(k)][i].instance);
+            mesh->draw(scratch_);
+            stats_.drawCalls++;
+            stats_.instancesDrawn += scratch_.size();
+        }
+    };
+    drawBuckets(scene.opaque, true);
+    for (const TerrainItem& t : scene.terrains) {
+        GpuMesh* m = terrainMesh(t);
+        if (!m) continue;
+        const auto& slot = terrains_[t.terrain];
+        if (!fr.sphereVisible(t.origin + slot->centre, slot->radius)) continue;
+        m->draw(&t.instance, 1);
+        stats_.drawCalls++;
+        stats_.instancesDrawn++;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBuckets(scene.transparent, false);  // back to front for blending
+
+    const Vec3 right = ci.rotation * Vec3::right(), up = ci.rotation * Vec3::up();
+    drawParticles(viewProj, right, up, ci.position, scene);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos,
+                                  const FrameScene& scene) {
+    const auto& bb = particles_.billboards();
+    if (bb.empty()) return;
+    particleData_.clear();
+    particleData_.reserve(bb.size() * 8);
+    for (const Billboard& b : bb)
+        particleData_.insert(particleData_.end(), {b.position.x, b.position.y, b.position.z, b.size, b.color.r,
+                                                   b.color.g, b.color.b, b.color.a});
+    glDisable(GL_CULL_FACE);
+    particleProg_.use();
+    glUniformMatrix4fv(particleProg_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(particleProg_.uniform("uRight"), right.x, right.y, right.z);
+    glUniform3f(particleProg_.uniform("uUp"), up.x, up.y, up.z);
+    glUniform3f(particleProg_.uniform("uCameraPos"), camPos.x, camPos.y, camPos.z);
+    const FogSettings& fog = scene.fog;
+    glUniform3f(particleProg_.uniform("uFog"), fog.start, fog.end, fog.enabled ? 1.0f : 0.0f);
+    glUniform3f(particleProg_.uniform("uFogColor"), fog.color.r, fog.color.g, fog.color.b);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const size_t bytes = particleData_.size() * sizeof(float);
+    if (bytes > particleCapacity_) particleCapacity_ = bytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), particleData_.data());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(bb.size()));
+    glBindVertexArray(0);
+    stats_.drawCalls++;
+    stats_.particles = bb.size();
+}
+
+}  // namespace rk::gl

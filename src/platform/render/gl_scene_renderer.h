@@ -1,0 +1,92 @@
+// Draws a scene's 3D content with OpenGL 3.3: every active camera in depth
+// order into its viewport (side-mirror insets, cabin views), primitive meshes
+// batched per kind in one instanced call each, heightfield terrain, per-pixel
+// light from the directional sun with a shadow map, linear fog, procedural
+// textures with scrolling offsets, emissive lights and particle billboards.
+// Built for Mesa's llvmpipe: one shader, few state changes, culling per
+// camera.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/render/gl_mesh.h"
+#include "platform/render/gl_particle_sim.h"
+#include "platform/render/gl_scene_gather.h"
+#include "platform/render/gl_shader.h"
+
+namespace rk {
+class Engine;
+}
+
+namespace rk::gl {
+
+struct RenderTarget {
+    GLuint framebuffer = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct RenderStats {
+    int cameras = 0;
+    int camerasHidden = 0;  // covered by a later camera's viewport
+    int drawCalls = 0;
+    size_t instancesDrawn = 0;
+    size_t particles = 0;
+    bool shadows = false;
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Builds programs, meshes and textures; needs a current GL 3.3 context.
+    bool init(std::string& error);
+    // Gathers the engine's current scene, advances particles by the frame
+    // time (when `advance`), and draws. Without a scene or camera the target
+    // is cleared.
+    void render(Engine& engine, const RenderTarget& target, bool advance = true);
+    // Draws from an already gathered scene (particles as they stand).
+    void draw(const FrameScene& scene, const RenderTarget& target);
+    const RenderStats& stats() const { return stats_; }
+    int shadowMapSize = 1024;  // read by init()
+    bool shadowsEnabled = true;
+    // Shadow distance from the camera, metres (capped by fog and far clip).
+    float shadowDistance = 70;
+
+private:
+    struct TerrainMesh;
+    void drawCamera(const FrameScene& scene, const CameraItem& cam, const RenderTarget& target);
+    void renderShadowMap(const FrameScene& scene, const CameraItem* main);
+    void drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos, const FrameScene& scene);
+    GpuMesh* terrainMesh(const TerrainItem& t);
+    void newScene(const void* scene);
+
+    Program sceneProg_, depthProg_, particleProg_;
+    std::array<std::unique_ptr<GpuMesh>, kMeshKindCount> meshes_;
+    std::map<const void*, std::unique_ptr<TerrainMesh>> terrains_;
+    GLuint textures_ = 0;
+    GLuint shadowTex_ = 0, shadowFbo_ = 0;
+    GLuint particleVao_ = 0, particleVbo_ = 0;
+    size_t particleCapacity_ = 0;
+    glm::mat4 lightViewProj_{1.0f};
+    float shadowTexelWorld_ = 0.05f;
+    bool shadowValid_ = false;
+    FrameScene frame_;
+    ParticleSim particles_;
+    const void* lastScene_ = nullptr;
+    size_t lastSwitchCount_ = 0;
+    RenderStats stats_;
+    std::vector<Instance> scratch_;
+    std::vector<std::pair<float, uint32_t>> sortKeys_;
+    std::vector<float> particleData_;
+};
+
+}  // namespace rk::gl

@@ -1,0 +1,203 @@
+// Pictures drawn offscreen and read back: what is seen where. Skipped when
+// no GL context can be had.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/ui/ui_system.h"
+#include "platform/window/frame_host.h"
+#include "platform/window/gl_host.h"
+#include "platform/window/window_scenes.h"
+
+namespace {
+
+using namespace rk;
+using rk::testscenes::part;
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    // x from the left, y from the top.
+    Color at(int x, int y) const {
+        const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+};
+
+bool near(Color a, Color b, float tol = 0.03f) {
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+
+std::string str(Color c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+class PictureTest : public ::testing::Test {
+protected:
+    Engine e;
+    gl::FramePainter* painter = nullptr;
+    gl::UiExtras extras;
+
+    void SetUp() override {
+        std::string err;
+        GlHost* host = GlHost::ensureOffscreen(err);
+        if (!host) GTEST_SKIP() << "no offscreen GL: " << err;
+        painter = framePainter(*host, err);
+        ASSERT_NE(painter, nullptr) << err;
+        UiSystem::install(e);
+    }
+    void load(std::function<void(Scene&)> build) {
+        e.buildList = {{"T", [build](Engine& en, std::string&) {
+                            auto s = std::make_unique<Scene>(en, "T");
+                            build(*s);
+                            return s;
+                        }}};
+        std::string err;
+        ASSERT_TRUE(e.switchSceneNow(0, err)) << err;
+        e.runFrame(0.02);
+    }
+    Picture draw(int w = 320, int h = 180) {
+        Picture p;
+        p.w = w;
+        p.h = h;
+        std::string err;
+        EXPECT_TRUE(painter->paintToPixels(e, w, h, extras, p.px, err)) << err;
+        return p;
+    }
+};
+
+constexpr Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kSky{0.2f, 0.6f, 0.3f, 1};
+
+void redRightBlueLeft(Scene& s, bool mirror) {
+    Camera* c = testscenes::addCamera(s, "Cam", {0, 0, -6}, {});
+    c->background = kSky;
+    c->mirror = mirror;
+    part(s, nullptr, "Red", MeshKind::Box, {2, 0, 0}, {1, 1, 1}, kRed)->getComponent<Renderer>()->emissive = true;
+    part(s, nullptr, "Blue", MeshKind::Box, {-2, 0, 0}, {1, 1, 1}, kBlue)->getComponent<Renderer>()->emissive = true;
+}
+
+TEST_F(PictureTest, WorldRightIsPictureRightAndMirrorsFlipIt) {
+    load([](Scene& s) { redRightBlueLeft(s, false); });
+    Picture p = draw();
+    EXPECT_GT(p.at(230, 90).r, 0.9f) << str(p.at(230, 90));
+    EXPECT_GT(p.at(90, 90).b, 0.9f) << str(p.at(90, 90));
+    EXPECT_TRUE(near(p.at(160, 10), kSky)) << str(p.at(160, 10));
+    load([](Scene& s) { redRightBlueLeft(s, true); });
+    p = draw();
+    EXPECT_GT(p.at(90, 90).r, 0.9f) << "mirrored: " << str(p.at(90, 90));
+    EXPECT_GT(p.at(230, 90).b, 0.9f) << "mirrored: " << str(p.at(230, 90));
+}
+
+TEST_F(PictureTest, InsetCameraDrawsOverTheMainViewInItsViewport) {
+    load([](Scene& s) {
+        testscenes::addCamera(s, "Main", {0, 0, 0}, {})->background = kSky;
+        Camera* inset = testscenes::addCamera(s, "Mirror", {0, 0, 0}, {}, false);
+        inset->background = kBlue;
+        inset->depth = 1;
+        inset->viewportX = 0.75f;
+        inset->viewportY = 0.75f;
+        inset->viewportW = 0.25f;
+        inset->viewportH = 0.25f;
+        Camera* under = testscenes::addCamera(s, "Under", {0, 0, 0}, {}, false);
+        under->background = kRed;
+        under->depth = -1;  // drawn first, covered by the main view
+    });
+    Picture p = draw();
+    EXPECT_TRUE(near(p.at(300, 10), kBlue)) << "top right is the inset: " << str(p.at(300, 10));
+    EXPECT_TRUE(near(p.at(200, 60), kSky)) << str(p.at(200, 60));
+    EXPECT_TRUE(near(p.at(300, 100), kSky)) << "below the inset: " << str(p.at(300, 100));
+    EXPECT_EQ(painter->scene().stats().cameras, 2);
+    EXPECT_EQ(painter->scene().stats().camerasHidden, 1) << "the covered camera is not drawn at all";
+}
+
+TEST_F(PictureTest, DisabledRendererIsNotDrawnAndEmissiveGlowsInTheDark) {
+    load([](Scene& s) {
+        testscenes::addCamera(s, "Cam", {0, 0, -6}, {})->background = {0, 0, 0, 1};
+        GameObject* sun = s.createObject("Sun");
+        auto* l = sun->addComponent<Light>();
+        l->kind = LightKind::Directional;
+        l->intensity = 0;  // only the ambient term lights the plain box
+        part(s, nullptr, "Plain", MeshKind::Box, {-2, 0, 0}, {1.5f, 1.5f, 1.5f}, {1, 1, 1, 1});
+        part(s, nullptr, "Lamp", MeshKind::Box, {2, 0, 0}, {1.5f, 1.5f, 1.5f}, {1, 0.2f, 0.1f, 1})->getComponent<Renderer>()->emissive = true;
+    });
+    Picture p = draw();
+    const Color plain = p.at(90, 90), lamp = p.at(230, 90);
+    EXPECT_LT(plain.r, 0.6f) << str(plain);
+    EXPECT_GT(plain.r, 0.1f) << "ambient still shows it: " << str(plain);
+    EXPECT_GT(lamp.r, 0.95f) << str(lamp);
+    e.scene()->findPath("/Lamp")->getComponent<Renderer>()->setEnabled(false);
+    EXPECT_TRUE(near(draw().at(230, 90), {0, 0, 0, 1})) << "a disabled renderer leaves the background";
+}
+
+TEST_F(PictureTest, FogTakesFarThingsToItsColour) {
+    const Color fog{0.8f, 0.3f, 0.9f, 1};
+    load([&](Scene& s) {
+        s.fog.enabled = true;
+        s.fog.start = 5;
+        s.fog.end = 30;
+        s.fog.color = fog;
+        testscenes::addCamera(s, "Cam", {0, 0, 0}, {})->background = {0, 0, 0, 1};
+        testscenes::addSun(s);
+        part(s, nullptr, "Near", MeshKind::Box, {-1.2f, 0, 4}, {1, 1, 1}, {0.1f, 0.9f, 0.1f, 1});
+        part(s, nullptr, "Far", MeshKind::Box, {12, 0, 40}, {8, 8, 8}, {0.1f, 0.9f, 0.1f, 1});
+    });
+    Picture p = draw();
+    EXPECT_GT(p.at(95, 90).g, 0.5f) << "near box keeps its colour: " << str(p.at(95, 90));
+    EXPECT_TRUE(near(p.at(215, 90), fog, 0.02f)) << "far box is all fog: " << str(p.at(215, 90));
+}
+
+TEST_F(PictureTest, UiFollowsTheScreenSizeAndOverlayAndBannerDrawOnTop) {
+    load([](Scene& s) {
+        testscenes::addCamera(s, "Cam", {0, 0, 0}, {})->background = {0, 0, 0, 1};
+        GameObject* canvas = testscenes::addCanvas(s);
+        // 100 x 100 canvas units in the bottom right corner.
+        GameObject* o = testscenes::uiElement(s, canvas, "Corner", {1, 0}, {-50, 50}, {100, 100});
+        o->addComponent<UiImage>()->color = {0, 1, 0, 1};
+    });
+    struct Size {
+        int w, h;
+    };
+    for (Size sz : {Size{1280, 720}, Size{1920, 1080}, Size{2400, 1080}}) {
+        Picture p = draw(sz.w, sz.h);
+        const float k = float(sz.h) / 720.0f;  // canvas units per pixel follow the height
+        const int inside = int(95 * k), outside = int(105 * k);
+        EXPECT_TRUE(near(p.at(sz.w - inside, sz.h - inside), {0, 1, 0, 1})) << sz.w << "x" << sz.h;
+        EXPECT_TRUE(near(p.at(sz.w - outside, sz.h - inside), {0, 0, 0, 1})) << sz.w << "x" << sz.h;
+        EXPECT_TRUE(near(p.at(sz.w - inside, sz.h - outside), {0, 0, 0, 1})) << sz.w << "x" << sz.h;
+    }
+    EXPECT_EQ(e.input.screenSize, (Vec2{1280, 720})) << "the engine's screen is put back";
+
+    e.ads.showBanner(4);
+    const Picture banner = draw(1280, 720);
+    const gl::PixelRect r = gl::bannerRect(1280, 720);
+    EXPECT_GT(banner.at(int(r.x + r.w * 0.1f), int(r.y + r.h / 2)).r, 0.85f) << "the banner placeholder";
+    e.ads.hideBanner();
+    EXPECT_LT(draw(1280, 720).at(int(r.x + r.w * 0.1f), int(r.y + r.h / 2)).r, 0.1f);
+
+    struct Label : Component {
+        void onOverlay(Overlay& o) override { o.label(100, 100, 50, 30, "Game paused"); }
+    };
+    e.scene()->createObject("Pause")->addComponent<Label>();
+    e.runFrame(0.02);
+    const Picture over = draw(1280, 720);
+    int lit = 0;
+    for (int y = 100; y < 130; ++y)
+        for (int x = 100; x < 260; ++x) lit += over.at(x, y).r > 0.8f;
+    EXPECT_GT(lit, 60) << "the label's text, in one line from its top left";
+    int beyond = 0;
+    for (int y = 100; y < 130; ++y)
+        for (int x = 150; x < 260; ++x) beyond += over.at(x, y).r > 0.8f;
+    EXPECT_GT(beyond, 20) << "not clipped to the 50-pixel rectangle";
+}
+
+TEST_F(PictureTest, InterstitialCardCoversTheScreenWithACloseButton) {
+    load([](Scene& s) { testscenes::addCamera(s, "Cam", {0, 0, 0}, {})->background = {0, 1, 0, 1}; });
+    extras.interstitialUp = true;
+    extras.interstitialPlacement = 3;
+    Picture p = draw(1280, 720);
+    EXPECT_LT(p.at(10, 10).g, 0.3f) << "the game is dimmed behind the card";
+    const gl::PixelRect b = gl::interstitialCloseRect(1280, 720);
+    EXPECT_GT(p.at(int(b.x + 4), int(b.y + b.h / 2)).r, 0.9f) << "the white close button";
+    EXPECT_TRUE(b.x + b.w < 1280 && b.y > 0);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The real window under Xvfb: `rockyard play` opens its window, xdotool
+// clicks through a main menu (the mouse acting as a finger) into a driving
+// scene, and holding the on-screen accelerator drives the truck. Checked
+// from the dump written at the end of the run. Skipped when Xvfb or xdotool
+// are missing.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <iostream>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifndef RK_ROCKYARD_BIN
+#error "RK_ROCKYARD_BIN names the rockyard executable"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+const nlohmann::json* findObject(const nlohmann::json& list, const std::string& name) {
+    for (const auto& o : list)
+        if (o.value("name", "") == name) return &o;
+    return nullptr;
+}
+
+// Object by its path from the dump's roots ("/Levels/L1/Machines/Truck").
+const nlohmann::json* findPath(const nlohmann::json& roots, const std::string& path) {
+    const nlohmann::json* list = &roots;
+    const nlohmann::json* found = nullptr;
+    std::stringstream ss(path.substr(1));
+    std::string part;
+    while (std::getline(ss, part, '/')) {
+        found = findObject(*list, part);
+        if (!found) return nullptr;
+        list = &(*found)["children"];
+    }
+    return found;
+}
+
+struct PlayRun {
+    int status = -1;
+    std::string log;
+    nlohmann::json dump;
+    bool haveDump = false;
+};
+
+// Runs `rockyard play` under a fresh Xvfb screen of 1280x720 with the
+// given game root (empty: the game's own) and xdotool steps ($w is the
+// window, $pid the game), then reads the dump.
+PlayRun playUnderXvfb(const std::string& root, long long frames, const std::string& steps) {
+    PlayRun r;
+    const fs::path dir = fs::temp_directory_path() / ("rk_play_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path dump = dir / "dump.json", log = dir / "play.log", script = dir / "play.sh";
+    const std::string fixtures = RK_TEST_FIXTURES;
+    {
+        std::ofstream s(script);
+        s << "set -u\n";
+        if (!root.empty()) s << "export ROCKYARD_ROOT='" << root << "'\n";
+        else s << "unset ROCKYARD_ROOT\n";
+        s << "export SDL_AUDIODRIVER=dummy\n"
+          << "unset SDL_VIDEODRIVER\n"
+          << "export LSAN_OPTIONS=\"${LSAN_OPTIONS:-suppressions=" << fixtures
+          << "/../lsan.supp:print_suppressions=0}\"\n"
+          << "'" << RK_ROCKYARD_BIN << "' play --quit-after-frames " << frames << " --dump-on-exit '"
+          << dump.string() << "' --prefs '" << (dir / "prefs.db").string() << "' >'" << log.string()
+          << "' 2>&1 &\n"
+          << "pid=$!\n"
+          // The window fills the 1280x720 screen; coordinates are the window's.
+          << "w=$(timeout 60 xdotool search --sync --onlyvisible --name '^Rockyard$' | head -n 1)\n"
+          << "[ -n \"$w\" ] || { kill $pid; echo 'no window' >&2; exit 3; }\n"
+          << "at() { xdotool mousemove --window \"$w\" \"$1\" \"$2\"; }\n"
+          << steps << "wait $pid\n"
+          << "rc=$?\n"
+          << "xdotool mouseup 1 2>/dev/null\n"
+          << "exit $rc\n";
+    }
+    const std::string cmd = "timeout 400 xvfb-run -a -s '-screen 0 1280x720x24' sh '" + script.string() + "'";
+    r.status = std::system(cmd.c_str());
+    std::ifstream logIn(log);
+    std::stringstream text;
+    text << logIn.rdbuf();
+    r.log = text.str();
+    std::ifstream in(dump);
+    if (in.good()) {
+        r.dump = nlohmann::json::parse(in, nullptr, false);
+        r.haveDump = !r.dump.is_discarded();
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return r;
+}
+
+bool haveXvfbTools() { return have("xvfb-run") && have("Xvfb") && have("xdotool"); }
+
+TEST(WindowPlay, FixtureMenuStartThenTheHeldPedalDrivesUntilTheFramesRunOut) {
+    if (!haveXvfbTools()) GTEST_SKIP() << "needs Xvfb, xvfb-run and xdotool";
+    const PlayRun r = playUnderXvfb(std::string(RK_TEST_FIXTURES) + "/window", 600,
+                                    "sleep 1.5\n"
+                                    "at 640 360; xdotool click 1\n"       // Start
+                                    "sleep 2\n"
+                                    "at 1130 570; xdotool mousedown 1\n");  // hold the accelerator
+    ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << "exit status " << r.status << "\n" << r.log;
+    EXPECT_NE(r.log.find("first frame after"), std::string::npos) << "ran in the window: " << r.log;
+    ASSERT_TRUE(r.haveDump) << "no dump written\n" << r.log;
+    EXPECT_EQ(r.dump["frame"], 600);
+    ASSERT_EQ(r.dump["scene"], "Game Play") << "the click on Start switched scenes";
+    const nlohmann::json* truck = findObject(r.dump["objects"], "Truck");
+    ASSERT_NE(truck, nullptr);
+    const double z = (*truck)["position"][2];
+    EXPECT_GT(z, 3.0) << "the held pedal drove the truck forward from z = 0";
+    std::cout << "[ truck ] drove to z = " << z << " m\n";
+}
+
+TEST(WindowPlay, GameMenuLevelOneAndGasThenTheWindowCloses) {
+    if (!haveXvfbTools()) GTEST_SKIP() << "needs Xvfb, xvfb-run and xdotool";
+    // The game's own scenes: main menu, its level panel, level 1, the
+    // first-time help and the briefing closed, then the gas pedal held; the
+    // run ends as a closed window does (SIGTERM reaches SDL as a quit).
+    const PlayRun r = playUnderXvfb("", 100000,
+                                    "sleep 2\n"
+                                    "at 640 440; xdotool click 1\n"   // LEVELS
+                                    "sleep 1\n"
+                                    "at 280 280; xdotool click 1\n"   // level 1
+                                    "sleep 1\n"
+                                    "at 1130 650; xdotool click 1\n"  // PLAY
+                                    "sleep 6\n"
+                                    "at 640 475; xdotool click 1\n"   // the first-time help's OK
+                                    "sleep 1.5\n"
+                                    "at 640 445; xdotool click 1\n"   // the briefing's OK
+                                    "sleep 1\n"
+                                    "at 1175 575; xdotool mousedown 1\n"  // GAS
+                                    "sleep 5\n"
+                                    "kill -TERM $pid\n");
+    ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << "exit status " << r.status << "\n" << r.log;
+    ASSERT_TRUE(r.haveDump) << "no dump written\n" << r.log;
+    ASSERT_EQ(r.dump["scene"], "Game Play") << r.log;
+    EXPECT_EQ(r.dump["shared"]["Level_Selected_Param"], 1);
+    const nlohmann::json* truck = findPath(r.dump["objects"], "/Levels/L1/Machines/Truck");
+    ASSERT_NE(truck, nullptr);
+    const double z = (*truck)["position"][2];
+    EXPECT_GT(z, -5.0) << "the held gas pedal drove the truck on from z = -10";
+    std::cout << "[ truck ] drove to z = " << z << " m\n";
+}
+
+}  // namespace

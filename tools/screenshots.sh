@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Draws docs/screenshots/ from the game's scenes, offscreen (no display
+# needed): ./tools/screenshots.sh [path/to/rockyard]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=${1:-build/release/rockyard}
+out=docs/screenshots
+mkdir -p "$out"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+run() {  # run [ARGS] <<< script
+    local script
+    script=$(mktemp --suffix=.sim)
+    cat > "$script"
+    "$bin" sim "$script" "$@" >/dev/null || { cat "$script" >&2; echo "sim failed" >&2; rm -f "$script"; exit 1; }
+    rm -f "$script"
+}
+
+run <<SIM
+load MainMenu
+frames 3
+screenshot $out/main_menu.png
+press /Canvas/MainPanel/Levels
+frames 2
+screenshot $out/main_menu_levels.png
+screen 2400 1080
+frames 1
+screenshot $out/main_menu_levels_2400x1080.png
+screen 1280 720
+load ModeSelection
+frames 3
+screenshot $out/mode_selection.png
+load LevelSelection
+frames 3
+screenshot $out/level_selection.png
+SIM
+
+run <<SIM
+pref set levelseleted 1
+load GamePlay
+frames 3
+screenshot $out/level_01_first_help.png
+press /UI/FirstHelp/Dim/Card/OK
+frames 2
+press /UI/Briefing/Card/OK
+frames 2
+down /Levels/L1/Panels/TruckPanel/Gas
+wait 3
+screenshot $out/level_01_driving.png
+SIM
+
+# The cabin view with its side mirrors, and the excavator at work.
+run <<SIM
+pref set level_completed 10
+pref set levelseleted 1
+pref set fcheck 1
+load GamePlay
+frames 3
+press /UI/Briefing/Card/OK
+frames 2
+down /Levels/L1/Panels/TruckPanel/Gas
+wait 2
+press /Levels/L1/Panels/TruckPanel/Camera
+frames 2
+press /Levels/L1/Panels/TruckPanel/Mirrors
+frames 2
+screenshot $out/level_01_cabin_mirrors.png
+SIM
+
+run <<SIM
+pref set level_completed 10
+pref set levelseleted 2
+pref set fcheck 1
+load GamePlay
+frames 3
+press /UI/Briefing/Card/OK
+frames 2
+axis joy H2 0.6
+axis joy V2 0.8
+wait 1.5
+axis joy V3 -0.7
+wait 1
+screenshot $out/level_02_excavator.png
+SIM
+
+for n in 3 5 7 9; do
+run <<SIM
+pref set level_completed 10
+pref set levelseleted $n
+pref set fcheck 1
+load GamePlay
+frames 3
+press /UI/Briefing/Card/OK
+frames 2
+wait 2
+screenshot $out/level_0$n.png
+SIM
+done
+
+run <<SIM
+load-file scenes/TestTrack.json
+steps 25
+call /Controls TruckControls.CarAccelForward 1
+wait 2.5
+screenshot $out/test_track.png
+SIM
+ls "$out"
