@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "app/dump.h"
@@ -66,12 +67,16 @@ TEST(Replay, TapedRunReplaysToTheSameDump) {
     }
     const std::string tapeFile = dir.file("run.tape"), dumpFile = dir.file("replayed.json");
     rk::test::writeFile(tapeFile, tape);
-    auto r = rktest::runRockyard({"replay", tapeFile, "--dump-on-exit", dumpFile}, dir.path());
-    ASSERT_EQ(r.fault(), "") << r.err;
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string replayed = rk::test::readFile(dumpFile);
-    EXPECT_TRUE(replayed == recorded) << "the replay ended elsewhere; recorded " << recorded.size() << " bytes, replayed "
-                                      << replayed.size();
+    for (std::vector<std::string> args : {std::vector<std::string>{"replay", tapeFile, "--dump-on-exit", dumpFile},
+                                          {"play", "--replay", tapeFile, "--headless", "--dump-on-exit", dumpFile}}) {
+        std::remove(dumpFile.c_str());
+        auto r = rktest::runRockyard(args, dir.path());
+        ASSERT_EQ(r.fault(), "") << r.err;
+        ASSERT_EQ(r.exitCode, 0) << args[0] << ": " << r.err;
+        const std::string replayed = rk::test::readFile(dumpFile);
+        EXPECT_TRUE(replayed == recorded) << args[0] << ": the replay ended elsewhere; recorded " << recorded.size()
+                                          << " bytes, replayed " << replayed.size();
+    }
 }
 
 TEST(Replay, RefusesABadTape) {
