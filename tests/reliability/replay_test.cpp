@@ -68,7 +68,9 @@ TEST(Replay, TapedRunReplaysToTheSameDump) {
     const std::string tapeFile = dir.file("run.tape"), dumpFile = dir.file("replayed.json");
     rk::test::writeFile(tapeFile, tape);
     for (std::vector<std::string> args : {std::vector<std::string>{"replay", tapeFile, "--dump-on-exit", dumpFile},
-                                          {"play", "--replay", tapeFile, "--headless", "--dump-on-exit", dumpFile}}) {
+                                          {"play", "--replay", tapeFile, "--headless", "--dump-on-exit", dumpFile,
+                                           // a fresh store, not the player's own (which play opens by default)
+                                           "--prefs", dir.file("fresh.db")}}) {
         std::remove(dumpFile.c_str());
         auto r = rktest::runRockyard(args, dir.path());
         ASSERT_EQ(r.fault(), "") << r.err;
