@@ -1,10 +1,13 @@
 #include "app/play.h"
 
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "app/cli.h"
 #include "app/commands.h"
 #include "app/dump.h"
+#include "app/replay.h"
 #include "app/run_end.h"
 #include "app/scene_catalog.h"
 #include "platform/core/engine.h"
@@ -57,8 +60,43 @@ int playHeadless(const PlayOptions& options, std::ostream& out, std::ostream& er
     }
     engine.installRegisteredSystems();
 
+    if (!options.replayPath.empty()) {
+        std::ifstream tapeFile(options.replayPath, std::ios::binary);
+        if (!tapeFile) {
+            err << "rockyard play: cannot read the tape " << options.replayPath << "\n";
+            return 2;
+        }
+        const std::string tape((std::istreambuf_iterator<char>(tapeFile)), {});
+        if (!replayTape(engine, tape, problem)) {
+            err << options.replayPath << ":" << problem << "\n";
+            return 2;
+        }
+        out << "replayed " << engine.frameCount() << " frames, now in scene " << sceneBuildName(engine) << "\n";
+        int rc = 0;
+        if (!options.dumpOnExit.empty()) {
+            std::ofstream f(options.dumpOnExit, std::ios::binary | std::ios::trunc);
+            f << dumpText(engine);
+            f.close();
+            if (!f) {
+                err << "rockyard play: could not write the dump to " << options.dumpOnExit << "\n";
+                rc = 2;
+            }
+        }
+        endRunAsQuit(engine);
+        return rc;
+    }
+    // A headless run has no input of its own; its tape holds the load and
+    // the frame deltas.
+    std::optional<InputTape> tape;
+    if (!options.recordPath.empty()) tape.emplace(engine);
+
     std::string error;
-    if (!engine.switchSceneNow(0, error)) {
+    if (tape) {
+        if (!tape->load(engine.buildList[0].name, error)) {
+            err << "rockyard play: scene \"" << engine.buildList[0].name << "\" failed to load: " << error << "\n";
+            return 2;
+        }
+    } else if (!engine.switchSceneNow(0, error)) {
         err << "rockyard play: scene \"" << engine.buildList[0].name << "\" failed to load: " << error << "\n";
         return 2;
     }
@@ -68,10 +106,22 @@ int playHeadless(const PlayOptions& options, std::ostream& out, std::ostream& er
     for (auto* r : scene.roots()) describeObject(*r, out);
 
     const long long frames = options.quitAfterFrames.value_or(kHeadlessPlayFrames);
-    for (long long i = 0; i < frames && !engine.hasQuit(); ++i) engine.runFrame(double(engine.stepLength));
+    for (long long i = 0; i < frames && !engine.hasQuit(); ++i) {
+        if (tape) tape->frame(double(engine.stepLength));
+        else engine.runFrame(double(engine.stepLength));
+    }
     out << "ran " << engine.frameCount() << " frames, now in scene " << sceneBuildName(engine) << "\n";
 
     int rc = 0;
+    if (tape) {
+        std::ofstream t(options.recordPath, std::ios::binary | std::ios::trunc);
+        t << tape->text();
+        t.close();
+        if (!t) {
+            err << "rockyard play: could not write the tape to " << options.recordPath << "\n";
+            rc = 2;
+        }
+    }
     if (!options.dumpOnExit.empty()) {
         std::ofstream f(options.dumpOnExit, std::ios::binary | std::ios::trunc);
         f << dumpText(engine);
@@ -93,14 +143,16 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         .integer("--quit-after-frames", &o.quitAfterFrames, 0)
         .value("--dump-on-exit", &o.dumpOnExit)
         .value("--prefs", &o.prefsPath)
-        .flag("--headless", &o.headless);
+        .flag("--headless", &o.headless)
+        .value("--record", &o.recordPath)
+        .value("--replay", &o.replayPath);
     if (!flags.parse(positional, err)) return 2;
     if (!positional.empty()) {
         err << "rockyard play: unexpected word \"" << positional[0] << "\"\n"
             << "usage: rockyard " << findSubcommand("play")->usage << "\n";
         return 2;
     }
-    if (!o.headless && windowPlay()) return windowPlay()(o, out, err);
+    if (!o.headless && o.replayPath.empty() && windowPlay()) return windowPlay()(o, out, err);
     return playHeadless(o, out, err);
 }
 

@@ -17,6 +17,8 @@ struct PlayOptions {
     std::string prefsPath;                  // empty: the default store file
     bool headless = false;
     std::string gameRoot;                   // empty: defaultGameRoot()
+    std::string recordPath;                 // input tape written (replay.h)
+    std::string replayPath;                 // input tape played instead of input
 };
 
 // Frames a headless play runs without --quit-after-frames (3 s of game time).

@@ -4,16 +4,28 @@
 // reloading the play scene a few dozen times is where a leak shows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include <cstdlib>
+#include <string>
+
 #include "app/soak.h"
 #include "reliability/run_rockyard.h"
 
 namespace {
 
 TEST(Soak, EveryLevelHoldsItsChecksUnderRandomPlay) {
-    // The sanitizer's quarantine of freed memory would read as growth; keep
-    // it small so that the memory check measures the program.
-    auto r = rktest::runRockyard({"soak", "--minutes-per-level", "0.5", "--seed", "7"}, ".",
-                                 {"ASAN_OPTIONS=quarantine_size_mb=0:detect_leaks=1"});
+    // The sanitizer's quarantine of freed memory would read as growth; turn
+    // it off so that the memory check measures the program. The child gets
+    // our environment first, so the option goes into ours for the run (a
+    // later option in the list wins over an earlier one).
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    const std::string saved = inherited ? inherited : "";
+    setenv("ASAN_OPTIONS", (saved.empty() ? std::string() : saved + ":").append("quarantine_size_mb=0").c_str(), 1);
+    auto r = rktest::runRockyard({"soak", "--minutes-per-level", "0.5", "--seed", "7"}, ".");
+    if (inherited) setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
     EXPECT_EQ(r.fault(), "") << r.err;
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("soak: all checks held"), std::string::npos) << r.out;
