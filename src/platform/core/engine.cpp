@@ -20,6 +20,9 @@
 #include <algorithm>
 #include <cassert>
 #include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/scene/registry.h"
 
@@ -484,6 +487,11 @@ bool Engine::switchSceneNow(const SceneBuilder& builder, int buildIndex, std::st
     pendingIndex_ = -1;  // this switch replaces any request still waiting
     unloadScene();
     scene_.reset();  // (d)
+#ifdef __GLIBC__
+    // A play scene is thousands of small allocations; hand the freed pages
+    // back so that reloading a level for hours does not creep upwards.
+    malloc_trim(0);
+#endif
     // (e) scene clocks and the physics accumulator.
     frameClock_ = 0;
     physicsClock_ = 0;
