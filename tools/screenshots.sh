@@ -82,7 +82,21 @@ wait 1
 screenshot $out/level_02_excavator.png
 SIM
 
-for n in 3 5 7 9; do
+# The level-complete panel, as stage -1 shows it.
+run <<SIM
+pref set level_completed 10
+pref set levelseleted 1
+pref set fcheck 1
+load GamePlay
+frames 3
+press /UI/Briefing/Card/OK
+frames 2
+activate /UI/LevelComplete true
+frames 3
+screenshot $out/level_complete.png
+SIM
+
+for n in 1 2 3 4 5 6 7 8 9 10; do
 run <<SIM
 pref set level_completed 10
 pref set levelseleted $n
@@ -92,7 +106,7 @@ frames 3
 press /UI/Briefing/Card/OK
 frames 2
 wait 2
-screenshot $out/level_0$n.png
+screenshot $out/level_$(printf %02d $n)_start.png
 SIM
 done
 
