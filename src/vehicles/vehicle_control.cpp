@@ -31,12 +31,12 @@ void VehicleControl::onLoaded() {
 
 void VehicleControl::buildWheels() {
     const ConnectWheel& cw = carWheels.wheels;
-    struct Spec {
+    struct WheelPlan {
         GameObject* wheel;
         float maxSteer;
         bool drive;
         const char* field;
-    } specs[4] = {
+    } plans[4] = {
         {cw.frontRight, carSetting.maxSteerAngle, cw.frontWheelDrive, "carWheels.wheels.frontRight"},
         {cw.frontLeft, carSetting.maxSteerAngle, cw.frontWheelDrive, "carWheels.wheels.frontLeft"},
         {cw.backRight, 0, cw.backWheelDrive, "carWheels.wheels.backRight"},
@@ -44,7 +44,7 @@ void VehicleControl::buildWheels() {
     };
     wheels.assign(4, WheelComponent{});
     for (int i = 0; i < 4; ++i) {
-        const Spec& s = specs[i];
+        const WheelPlan& s = plans[i];
         if (!s.wheel) {
             logOnce(std::string(s.field) + " is not set; that wheel is left out");
             continue;

@@ -227,15 +227,15 @@ bool loadWav(const std::string& name, const std::vector<std::string>& dirs, Clip
         const auto p = std::filesystem::path(d) / (name + ".wav");
         std::error_code ec;
         if (!std::filesystem::is_regular_file(p, ec)) continue;
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wavFormat;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(p.string().c_str(), &spec, &buf, &len)) {
+        if (!SDL_LoadWAV(p.string().c_str(), &wavFormat, &buf, &len)) {
             problem = p.string() + ": not a readable WAV (" + SDL_GetError() + ")";
             return false;
         }
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kRate) < 0) {
+        if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 1, kRate) < 0) {
             SDL_FreeWAV(buf);
             problem = p.string() + ": unsupported WAV format";
             return false;

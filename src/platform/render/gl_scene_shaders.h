@@ -90,8 +90,8 @@ void main() {
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
         vec3 v = normalize(uCameraPos - vWorld);
         vec3 h = normalize(l + v);
-        float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 24.0) * 0.12 * sh : 0.0;
-        color = albedo * (ambient + uLightColor * (ndl * sh)) + uLightColor * spec;
+        float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 24.0) * 0.12 * sh : 0.0;
+        color = albedo * (ambient + uLightColor * (ndl * sh)) + uLightColor * specular;
     }
     fragColor = vec4(mix(uFogColor, color, fogK), vColor.a);
 }

@@ -51,15 +51,15 @@ GameObject* pick(const std::vector<GameObject*>& list, const std::string& segmen
 }
 
 // "Type" or "Type[k]": the k-th component of that type on `o`.
-Component* pickComponent(GameObject* o, const std::string& spec) {
-    std::string type = spec;
+Component* pickComponent(GameObject* o, const std::string& selector) {
+    std::string type = selector;
     long index = 0;
-    if (!spec.empty() && spec.back() == ']') {
-        auto open = spec.rfind('[');
+    if (!selector.empty() && selector.back() == ']') {
+        auto open = selector.rfind('[');
         if (open != std::string::npos) {
-            std::string num = spec.substr(open + 1, spec.size() - open - 2);
+            std::string num = selector.substr(open + 1, selector.size() - open - 2);
             if (!num.empty() && num.size() < 9 && std::all_of(num.begin(), num.end(), ::isdigit)) {
-                type = spec.substr(0, open);
+                type = selector.substr(0, open);
                 index = std::stol(num);
             }
         }
