@@ -7,6 +7,11 @@ bin=${1:-build/release/rockyard}
 out=docs/screenshots
 mkdir -p "$out"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The lines that open level N with its briefing closed and no first-time help.
+level_start() {
+  printf '%s\n' "pref set level_completed 10" "pref set levelseleted $1" "pref set fcheck 1" \
+    "load GamePlay" "frames 3" "press /UI/Briefing/Card/OK" "frames 2"
+}
 run() {  # run [ARGS] <<< script
     local script
     script=$(mktemp --suffix=.sim)
@@ -50,13 +55,7 @@ SIM
 
 # The cabin view with its side mirrors, and the excavator at work.
 run <<SIM
-pref set level_completed 10
-pref set levelseleted 1
-pref set fcheck 1
-load GamePlay
-frames 3
-press /UI/Briefing/Card/OK
-frames 2
+$(level_start 1)
 down /Levels/L1/Panels/TruckPanel/Gas
 wait 2
 press /Levels/L1/Panels/TruckPanel/Camera
@@ -67,13 +66,7 @@ screenshot $out/level_01_cabin_mirrors.png
 SIM
 
 run <<SIM
-pref set level_completed 10
-pref set levelseleted 2
-pref set fcheck 1
-load GamePlay
-frames 3
-press /UI/Briefing/Card/OK
-frames 2
+$(level_start 2)
 axis joy H2 0.6
 axis joy V2 0.8
 wait 1.5
@@ -84,13 +77,7 @@ SIM
 
 # The level-complete panel, as stage -1 shows it.
 run <<SIM
-pref set level_completed 10
-pref set levelseleted 1
-pref set fcheck 1
-load GamePlay
-frames 3
-press /UI/Briefing/Card/OK
-frames 2
+$(level_start 1)
 activate /UI/LevelComplete true
 frames 3
 screenshot $out/level_complete.png
@@ -98,13 +85,7 @@ SIM
 
 for n in 1 2 3 4 5 6 7 8 9 10; do
 run <<SIM
-pref set level_completed 10
-pref set levelseleted $n
-pref set fcheck 1
-load GamePlay
-frames 3
-press /UI/Briefing/Card/OK
-frames 2
+$(level_start $n)
 wait 2
 screenshot $out/level_$(printf %02d $n)_start.png
 SIM
