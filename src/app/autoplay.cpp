@@ -9,6 +9,7 @@
 #include "app/autoplay_pilot.h"
 #include "app/autoplay_stages.h"
 #include "app/autoplay_task.h"
+#include "app/dump.h"
 #include "app/run_end.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/ui.h"
@@ -125,6 +126,10 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
     e.installRegisteredSystems();
 
     auto finish = [&](int code) {
+        // The dump shows the scene as the run left it, before the quit unloads it.
+        if (!cfg.dumpOnExit.empty() &&
+            !writeWholeFile(cfg.dumpOnExit, dumpText(e), "rockyard autoplay: could not write the dump", err) && code == 0)
+            code = 2;
         endRunAsQuit(e);
         result.levelCompleted = e.prefs().getInt(PrefKeys::level_completed, 0);
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -33,6 +33,7 @@ struct AutoplayConfig {
     bool echoLog = false;  // debug-log entries also go to the error stream
     bool trace = false;    // the autopilot's own notes go to the error stream
     std::vector<std::string> watch;  // with trace: objects whose place is noted every second
+    std::string dumpOnExit;          // when not empty, the final state is written here as a dump
 };
 
 struct StageReached {

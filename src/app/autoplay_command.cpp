@@ -22,7 +22,8 @@ int autoplayCommand(const std::vector<std::string>& args, std::ostream& out, std
         .flag("--echo-log", &cfg.echoLog)
         .flag("--trace", &cfg.trace)
         .value("--watch", &lastWatch, true, &cfg.watch)
-        .flag("--no-summary", &quietSummary);
+        .flag("--no-summary", &quietSummary)
+        .value("--dump-on-exit", &cfg.dumpOnExit);
     if (!flags.parse(positional, err)) return 2;
     if (!positional.empty() || !level) {
         err << "rockyard autoplay: " << (level ? "takes no words besides its flags" : "needs --level N") << "\n"
@@ -45,7 +46,7 @@ int autoplayCommand(const std::vector<std::string>& args, std::ostream& out, std
 
 const bool registered = registerSubcommand(
     {"autoplay",
-     "autoplay --level N [--prefs FILE] [--max-game-seconds S] [--trace [--watch PATH]…] [--echo-log] [--no-summary]",
+     "autoplay --level N [--prefs FILE] [--max-game-seconds S] [--trace [--watch PATH]…] [--echo-log] [--no-summary] [--dump-on-exit FILE]",
      autoplayCommand});
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/dump.h"
 
 #include <algorithm>
+#include <fstream>
 #include <variant>
 
 #include "app/json_text.h"
@@ -99,5 +100,14 @@ json dumpState(const Engine& engine) {
 }
 
 std::string dumpText(const Engine& engine) { return jsonText(dumpState(engine)); }
+
+bool writeWholeFile(const std::string& path, const std::string& text, const std::string& failure, std::ostream& err) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << text;
+    f.close();
+    if (f) return true;
+    err << failure << " to " << path << "\n";
+    return false;
+}
 
 }  // namespace rk::app

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 namespace rk {
@@ -23,5 +24,9 @@ nlohmann::ordered_json dumpObject(const GameObject& o);
 nlohmann::ordered_json dumpState(const Engine& engine);
 // dumpState as text (see json_text.h for the number format).
 std::string dumpText(const Engine& engine);
+
+// Writes `text` as the whole file at `path`; when it cannot, writes
+// "`failure` to PATH" on `err` and returns false.
+bool writeWholeFile(const std::string& path, const std::string& text, const std::string& failure, std::ostream& err);
 
 }  // namespace rk::app

@@ -37,16 +37,6 @@ void describeObject(const GameObject& o, std::ostream& out) {
 
 void setWindowPlay(PlayBackend backend) { windowPlay() = std::move(backend); }
 
-// Writes `text` as the whole file; says so on `err` when it cannot.
-static bool writeWhole(const std::string& path, const std::string& text, const char* what, std::ostream& err) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << text;
-    f.close();
-    if (f) return true;
-    err << "rockyard play: could not write the " << what << " to " << path << "\n";
-    return false;
-}
-
 int playHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     Engine::resetStatics();
     Engine engine;
@@ -83,7 +73,7 @@ int playHeadless(const PlayOptions& options, std::ostream& out, std::ostream& er
         }
         out << "replayed " << engine.frameCount() << " frames, now in scene " << sceneBuildName(engine) << "\n";
         int rc = 0;
-        if (!options.dumpOnExit.empty() && !writeWhole(options.dumpOnExit, dumpText(engine), "dump", err)) rc = 2;
+        if (!options.dumpOnExit.empty() && !writeWholeFile(options.dumpOnExit, dumpText(engine), "rockyard play: could not write the dump", err)) rc = 2;
         endRunAsQuit(engine);
         return rc;
     }
@@ -115,8 +105,8 @@ int playHeadless(const PlayOptions& options, std::ostream& out, std::ostream& er
     out << "ran " << engine.frameCount() << " frames, now in scene " << sceneBuildName(engine) << "\n";
 
     int rc = 0;
-    if (tape && !writeWhole(options.recordPath, tape->text(), "tape", err)) rc = 2;
-    if (!options.dumpOnExit.empty() && !writeWhole(options.dumpOnExit, dumpText(engine), "dump", err)) rc = 2;
+    if (tape && !writeWholeFile(options.recordPath, tape->text(), "rockyard play: could not write the tape", err)) rc = 2;
+    if (!options.dumpOnExit.empty() && !writeWholeFile(options.dumpOnExit, dumpText(engine), "rockyard play: could not write the dump", err)) rc = 2;
     endRunAsQuit(engine);
     return rc;
 }
