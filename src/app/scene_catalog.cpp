@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/assets/model_file.h"
+
 namespace fs = std::filesystem;
 
 namespace rk::app {
@@ -24,7 +26,10 @@ std::string defaultGameRoot() {
 }
 
 SceneCatalog::SceneCatalog(const std::string& gameRoot, const std::vector<std::string>& extraDirs)
-    : gameRoot_(gameRoot), files_(rootsFor(gameRoot, extraDirs)) {}
+    : gameRoot_(gameRoot), files_(rootsFor(gameRoot, extraDirs)) {
+    // Models come from the same game folder as the scenes that name them.
+    ModelLibrary::shared().setAssetsDir(fs::path(gameRoot) / "assets");
+}
 
 bool SceneCatalog::resolve(const std::string& file, std::string& resolved, std::string& problem) const {
     fs::path p = files_.roots().findScene(file, problem);

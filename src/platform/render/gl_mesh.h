@@ -15,7 +15,7 @@ struct Instance {
     float model[16];   // column-major world matrix
     float color[4];
     float uv[4];       // scale u, scale v, offset u, offset v
-    float params[4];   // texture layer, emissive, unused, unused
+    float params[4];   // texture layer, emissive, metallic, roughness
 };
 
 class GpuMesh {

@@ -14,7 +14,7 @@
 namespace rk::gl {
 
 size_t FrameScene::instanceCount() const {
-    size_t n = terrains.size();
+    size_t n = terrains.size() + models.size();
     for (auto& v : opaque) n += v.size();
     for (auto& v : transparent) n += v.size();
     return n;
@@ -24,6 +24,7 @@ void FrameScene::clear() {
     for (auto& v : opaque) v.clear();
     for (auto& v : transparent) v.clear();
     terrains.clear();
+    models.clear();
     cameras.clear();
     particles.clear();
     sun = Sun{};
@@ -56,6 +57,7 @@ namespace {
 struct Walker {
     Engine& engine;
     FrameScene& out;
+    std::vector<const GameObject*> replaced;  // stand-ins of the models drawn
 
     int layerOf(const Renderer& r) {
         int layer = textureLayer(r.texture);
@@ -82,7 +84,8 @@ struct Walker {
         in.uv[3] = off.y;
         in.params[0] = r ? float(layerOf(*r)) : float(textureLayer("grass"));
         in.params[1] = r && r->emissive ? 1.0f : 0.0f;
-        in.params[2] = in.params[3] = 0;
+        in.params[2] = 0;      // metallic
+        in.params[3] = 0.6f;   // roughness
     }
 
     void visit(const GameObject& o, const glm::mat4& parent) {
@@ -96,6 +99,8 @@ struct Walker {
                 if (!renderer) renderer = r;
                 if (!r->enabled() || r->mesh == MeshKind::None || r->mesh == MeshKind::Terrain) continue;
                 addPrimitive(*r, world);
+            } else if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+                if (mr->enabled()) addModel(*mr, world);
             } else if (auto* t = dynamic_cast<Terrain*>(c)) {
                 if (!terrain && t->enabled()) terrain = t;
             } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
@@ -128,6 +133,36 @@ struct Walker {
         bucket[size_t(r.mesh)].push_back(it);
     }
 
+    void addModel(MeshRenderer& mr, const glm::mat4& world) {
+        const ModelNode* node = mr.resolve();
+        if (!node) return;
+        ModelItem it;
+        it.node = node;
+        it.model = mr.resolvedModel();
+        it.paint = mr.paint;
+        std::memcpy(it.instance.model, glm::value_ptr(world), sizeof(it.instance.model));
+        it.instance.uv[0] = it.instance.uv[1] = 1;
+        it.instance.uv[2] = it.instance.uv[3] = 0;
+        const Vec3 s{glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))};
+        it.centre = {world[3].x, world[3].y, world[3].z};
+        it.scale = std::max({s.x, s.y, s.z});
+        it.castShadows = mr.castShadows;
+        out.models.push_back(std::move(it));
+        for (GameObject* o : mr.replaces)
+            if (o) replaced.push_back(o);
+    }
+
+    // The boxes a drawn model stands in for are left out of the picture.
+    void dropReplaced() {
+        if (replaced.empty()) return;
+        std::sort(replaced.begin(), replaced.end());
+        auto isReplaced = [&](const DrawItem& d) {
+            return d.renderer && std::binary_search(replaced.begin(), replaced.end(), d.renderer->gameObject());
+        };
+        for (auto* buckets : {&out.opaque, &out.transparent})
+            for (auto& b : *buckets) b.erase(std::remove_if(b.begin(), b.end(), isReplaced), b.end());
+    }
+
     void addTerrain(const Terrain& t, const Renderer* r, const glm::mat4& world) {
         // A terrain is placed by its position only, as its collider is.
         if (r && !r->enabled()) return;
@@ -147,8 +182,9 @@ struct Walker {
 void gatherScene(Engine& engine, const Scene& scene, FrameScene& out) {
     out.clear();
     out.fog = scene.fog;
-    Walker w{engine, out};
+    Walker w{engine, out, {}};
     for (auto* root : scene.roots()) w.visit(*root, glm::mat4(1.0f));
+    w.dropReplaced();
     std::stable_sort(out.cameras.begin(), out.cameras.end(),
                      [](const CameraItem& a, const CameraItem& b) { return a.camera->depth < b.camera->depth; });
 }

@@ -8,10 +8,12 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "platform/assets/model_file.h"
 #include "platform/math/math.h"
 #include "platform/render/gl_mesh.h"
 #include "platform/render/render_components.h"
@@ -31,6 +33,18 @@ struct DrawItem {
     float scale = 1;    // largest axis scale, times the mesh radius gives the sphere
     bool castShadows = true;
     const Renderer* renderer = nullptr;
+};
+
+// One drawn model node: the instance holds the object's world matrix; each
+// part's material fills in colour and surface when it is drawn.
+struct ModelItem {
+    const ModelNode* node = nullptr;
+    std::shared_ptr<const Model> model;  // keeps the node alive
+    Instance instance;
+    Color paint{0, 0, 0, 0};
+    Vec3 centre;
+    float scale = 1;
+    bool castShadows = true;
 };
 
 struct TerrainItem {
@@ -57,6 +71,7 @@ struct FrameScene {
     std::array<std::vector<DrawItem>, kMeshKindCount> opaque;
     std::array<std::vector<DrawItem>, kMeshKindCount> transparent;
     std::vector<TerrainItem> terrains;
+    std::vector<ModelItem> models;
     std::vector<CameraItem> cameras;  // active, enabled, by depth then load order
     std::vector<ParticleSystem*> particles;  // on active objects
     Sun sun;

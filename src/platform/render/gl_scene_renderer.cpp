@@ -139,6 +139,7 @@ bool SceneRenderer::init(std::string& error) {
 
 void SceneRenderer::newScene(const void* scene) {
     terrains_.clear();
+    frame_.clear();  // drops the last scene's model references
     particles_.reset();
     lastScene_ = scene;
 }
@@ -185,6 +186,43 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& target, bool adva
     else frame_.clear();
     particles_.update(frame_.particles, advance ? engine.frameTime() : 0.0f, !advance);
     draw(frame_, target);
+}
+
+template <class Visible>
+void SceneRenderer::batchModels(const FrameScene& scene, Vec3 eye, bool shadow, const Visible& visible) {
+    for (auto& b : batches_) b.instances.clear();
+    batches_.clear();
+    batchOf_.clear();
+    modelOrder_.clear();
+    for (size_t i = 0; i < scene.models.size(); ++i) {
+        const ModelItem& it = scene.models[i];
+        if (shadow && !it.castShadows) continue;
+        if (!visible(it.centre, it.node->radius * it.scale)) continue;
+        modelOrder_.push_back({(it.centre - eye).sqrLength(), uint32_t(i)});
+    }
+    std::sort(modelOrder_.begin(), modelOrder_.end());
+    for (auto& [dist, i] : modelOrder_) {
+        const ModelItem& it = scene.models[i];
+        for (const ModelPart& part : it.node->parts) {
+            const bool blend = it.model && part.material >= 0 && size_t(part.material) < it.model->materials.size() &&
+                               it.model->materials[size_t(part.material)].blend;
+            if (shadow && blend) continue;
+            GpuMesh* mesh = modelMeshes_.mesh(it.model, part);
+            if (!mesh) continue;
+            auto [slot, fresh] = batchOf_.try_emplace(mesh, batches_.size());
+            if (fresh) batches_.push_back({mesh, blend, it.castShadows, {}});
+            batches_[slot->second].instances.push_back(partInstance(it, part));
+        }
+    }
+}
+
+void SceneRenderer::drawBatches(bool blend) {
+    for (auto& b : batches_) {
+        if (b.blend != blend || b.instances.empty()) continue;
+        b.mesh->draw(b.instances);
+        stats_.drawCalls++;
+        stats_.instancesDrawn += b.instances.size();
+    }
 }
 
 void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* main) {
@@ -234,6 +272,8 @@ void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* m
             stats_.drawCalls++;
         }
     }
+    batchModels(scene, focus, true, [&](Vec3 c, float r) { return fr.sphereVisible(c, r); });
+    drawBatches(false);
     // Terrain receives shadows but casts none: its gentle hills hardly
     // shade themselves, and leaving it out keeps the depth pass to the
     // machines instead of the whole map.
@@ -368,6 +408,8 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
             stats_.instancesDrawn += scratch_.size();
         }
     };
+    batchModels(scene, ci.position, false, [&](Vec3 c, float r) { return fr.sphereVisible(c, r); });
+    drawBatches(false);
     drawBuckets(scene.opaque, true);
     for (const TerrainItem& t : scene.terrains) {
         GpuMesh* m = terrainMesh(t);
@@ -381,6 +423,7 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    drawBatches(true);  // glass
     drawBuckets(scene.transparent, false);  // back to front for blending
 
     const Vec3 right = ci.rotation * Vec3::right(), up = ci.rotation * Vec3::up();

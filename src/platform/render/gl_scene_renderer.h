@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/render/gl_mesh.h"
+#include "platform/render/gl_model_meshes.h"
 #include "platform/render/gl_particle_sim.h"
 #include "platform/render/gl_scene_gather.h"
 #include "platform/render/gl_shader.h"
@@ -67,6 +68,12 @@ private:
     void renderShadowMap(const FrameScene& scene, const CameraItem* main);
     void drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos, const FrameScene& scene);
     GpuMesh* terrainMesh(const TerrainItem& t);
+    // Groups the model parts inside `visible` into one batch per part, the
+    // nearest items first; glass goes to its own batches unless `shadow`
+    // (the shadow pass leaves glass out).
+    template <class Visible>
+    void batchModels(const FrameScene& scene, Vec3 eye, bool shadow, const Visible& visible);
+    void drawBatches(bool blend);
     void newScene(const void* scene);
 
     Program sceneProg_, depthProg_, particleProg_;
@@ -87,6 +94,10 @@ private:
     std::vector<Instance> scratch_;
     std::vector<std::pair<float, uint32_t>> sortKeys_;
     std::vector<float> particleData_;
+    ModelMeshes modelMeshes_;
+    std::vector<PartBatch> batches_;
+    std::map<GpuMesh*, size_t> batchOf_;
+    std::vector<std::pair<float, uint32_t>> modelOrder_;
 };
 
 }  // namespace rk::gl

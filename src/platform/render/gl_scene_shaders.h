@@ -23,7 +23,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
 flat out vec4 vColor;
-flat out vec2 vParams;
+flat out vec4 vParams;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -35,7 +35,7 @@ void main() {
     vWorld = w.xyz;
     vUv = aUv * iUv.xy + iUv.zw;
     vColor = iColor;
-    vParams = iParams.xy;
+    vParams = iParams;
     vShadow = uLightViewProj * vec4(w.xyz + n * uNormalOffset, 1.0);
     gl_Position = uViewProj * w;
 }
@@ -47,7 +47,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
 flat in vec4 vColor;
-flat in vec2 vParams;
+flat in vec4 vParams;  // texture layer, emissive, metallic, roughness
 uniform sampler2DArray uTex;
 uniform sampler2DShadow uShadow;
 uniform int uShadowOn;
@@ -85,13 +85,23 @@ void main() {
     } else {
         vec3 n = normalize(vNormal);
         vec3 l = -uLightDir;
+        float metal = vParams.z, rough = vParams.w;
         float ndl = max(dot(n, l), 0.0);
         float sh = ndl > 0.0 ? shadowAt(vShadow.xyz / vShadow.w * 0.5 + 0.5) : 1.0;
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
         vec3 v = normalize(uCameraPos - vWorld);
         vec3 h = normalize(l + v);
-        float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 24.0) * 0.12 * sh : 0.0;
-        color = albedo * (ambient + uLightColor * (ndl * sh)) + uLightColor * specular;
+        // Blinn-Phong standing in for metallic/roughness: smoother surfaces
+        // get a tighter, brighter highlight; metals tint it and their
+        // ambient with their own colour and mirror the sky above.
+        float shininess = exp2(1.0 + 9.0 * (1.0 - rough));
+        vec3 specColor = mix(vec3(0.3 * (1.0 - rough)), albedo * (0.6 + 0.6 * (1.0 - rough)), metal);
+        float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * sh : 0.0;
+        vec3 r = reflect(-v, n);
+        vec3 skyRefl = mix(uGround, uSky * 1.5, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
+        vec3 diffuse = albedo * (1.0 - 0.75 * metal);
+        color = diffuse * (ambient + uLightColor * (ndl * sh)) + uLightColor * specColor * specular +
+                albedo * skyRefl * (metal * (1.0 - 0.6 * rough) * 0.6);
     }
     fragColor = vec4(mix(uFogColor, color, fogK), vColor.a);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/model_file.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
 
@@ -28,6 +29,35 @@ std::vector<Camera*> Camera::drawOrder() {
         if (cam->enabled()) out.push_back(cam);
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
+}
+
+// ---- MeshRenderer -------------------------------------------------------------
+
+namespace {
+// Why a model reference cannot be drawn; empty when it can.
+std::string modelProblem(const std::string& model, const std::string& node, std::shared_ptr<const Model>& out,
+                         const ModelNode*& found) {
+    found = nullptr;
+    std::string error;
+    out = ModelLibrary::shared().get(model, error);
+    if (!out) return "model: " + error;
+    found = out->node(node);
+    if (found) return {};
+    std::string names;
+    for (auto& n : out->nodes) names += (names.empty() ? "" : ", ") + n.name;
+    return "node: no node \"" + node + "\" in " + model + " (it has " + names + ")";
+}
+}  // namespace
+
+const ModelNode* MeshRenderer::resolve() {
+    const std::string key = model + '\n' + node;
+    if (key == resolvedFor_) return node_;
+    resolvedFor_ = key;
+    const std::string problem = modelProblem(model, node, model_, node_);
+    if (!problem.empty() && Engine::hasCurrent())
+        Engine::current().logOnce("mesh-renderer:" + obj().path() + ":" + key,
+                                  "MeshRenderer on " + obj().path() + ": " + problem + "; not drawn");
+    return node_;
 }
 
 // ---- Animator -----------------------------------------------------------------
@@ -75,6 +105,22 @@ RK_COMPONENT_AS(Renderer, Renderer, "Renderer") {
     t.field("emissive", &Renderer::emissive);
     t.field("castShadows", &Renderer::castShadows);
     t.op<bool>("setEnabled", &Renderer::setEnabled);
+}
+
+RK_COMPONENT_AS(MeshRenderer, MeshRenderer, "MeshRenderer") {
+    t.field("model", &MeshRenderer::model);
+    t.field("node", &MeshRenderer::node);
+    t.field("paint", &MeshRenderer::paint);
+    t.field("castShadows", &MeshRenderer::castShadows);
+    t.field("replaces", &MeshRenderer::replaces);
+    t.op<bool>("setEnabled", &MeshRenderer::setEnabled);
+    t.validate([](const rk::Component* c) {
+        auto* m = static_cast<const MeshRenderer*>(c);
+        std::shared_ptr<const Model> model;
+        const ModelNode* node = nullptr;
+        std::string problem = modelProblem(m->model, m->node, model, node);
+        return problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{"MeshRenderer: " + problem};
+    });
 }
 
 RK_COMPONENT_AS(ParticleSystem, ParticleSystem, "ParticleSystem") {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "platform/math/math.h"
 
 namespace rk {
+
+struct Model;
+struct ModelNode;
 
 enum class MeshKind { None, Box, Cylinder, Sphere, Plane, Capsule, Terrain };
 
@@ -33,6 +37,31 @@ public:
 private:
     Vec2 offset_;
     bool ownMaterial_ = false;
+};
+
+// Draws one node of a model file (assets/models/*.glb) at its object's
+// transform: the node's origin is the object's origin. Visual only: the
+// object's colliders stay what they are. While the model draws, the
+// primitive Renderers of the `replaces` objects (the boxes that stood in for
+// the model) are not drawn; when the model cannot be read they still are,
+// and the problem is logged once.
+class MeshRenderer : public Component {
+public:
+    std::string model;   // path under assets/, e.g. "models/tipper_truck.glb"
+    std::string node;    // node name in that file
+    Color paint{0, 0, 0, 0};  // replaces the colour of materials named "Paint*"; alpha 0 keeps the model's
+    bool castShadows = true;
+    std::vector<GameObject*> replaces;
+
+    // The node to draw, or null (logged once) when the model or node is
+    // missing. Looked up again only when `model` or `node` change.
+    const ModelNode* resolve();
+    const std::shared_ptr<const Model>& resolvedModel() const { return model_; }
+
+private:
+    std::string resolvedFor_;
+    std::shared_ptr<const Model> model_;
+    const ModelNode* node_ = nullptr;
 };
 
 // Emits particles while emission is on; live particles finish when it stops.

@@ -32,9 +32,7 @@ fs::path ScenePaths::findGameDir(const fs::path& preferred) {
     return {};
 }
 
-// Resolves what exists of `p` (symlinks included) and keeps the rest as
-// written, normalised; empty on a file system error.
-static fs::path resolve(const fs::path& p) {
+fs::path resolvePath(const fs::path& p) {
     std::error_code ec;
     fs::path abs = fs::absolute(p, ec);
     if (ec) return {};
@@ -49,7 +47,7 @@ FileRoots::FileRoots(std::vector<fs::path> roots) {
         r.dir = dir;
         // An empty entry keeps its place (roots[1] is the prefabs folder)
         // but admits nothing: resolving it would admit the working directory.
-        if (!dir.empty()) r.canon = resolve(dir);
+        if (!dir.empty()) r.canon = resolvePath(dir);
         if (!r.canon.empty() && r.canon.filename().empty()) r.canon = r.canon.parent_path();
         r.label = r.canon.empty() ? dir.string() : r.canon.filename().string();
         roots_.push_back(std::move(r));
@@ -103,7 +101,7 @@ fs::path FileRoots::find(const std::vector<fs::path>& bases, const std::string& 
 
     bool leadsOutside = false, folder = false;
     for (auto& [c, counts] : candidates) {
-        fs::path r = resolve(c);
+        fs::path r = resolvePath(c);
         if (r.empty()) continue;
         const bool inside = allowed(r);
         std::error_code ec;

@@ -62,6 +62,10 @@ private:
     std::vector<Root> roots_;
 };
 
+// Resolves what exists of `p` (symlinks included) and keeps the rest as
+// written, normalised; empty on a file system error.
+std::filesystem::path resolvePath(const std::filesystem::path& p);
+
 // True when `p` is `dir` or lies inside it (both resolved).
 bool pathInside(const std::filesystem::path& p, const std::filesystem::path& dir);
 

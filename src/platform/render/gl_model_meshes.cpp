@@ -1,0 +1,40 @@
+#include "platform/render/gl_model_meshes.h"
+
+namespace rk::gl {
+
+GpuMesh* ModelMeshes::mesh(const std::shared_ptr<const Model>& model, const ModelPart& part) {
+    auto& slot = meshes_[&part];
+    if (!slot.mesh) {
+        slot.model = model;
+        slot.mesh = std::make_unique<GpuMesh>();
+        MeshData d;
+        d.vertices.reserve(part.vertexCount() * MeshData::kStride);
+        for (size_t i = 0; i < part.vertexCount(); ++i) {
+            const float* v = &part.vertices[i * ModelPart::kStride];
+            d.add({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, 0, 0);
+        }
+        d.indices = part.indices;
+        if (!d.indices.empty()) slot.mesh->upload(d);
+    }
+    return slot.mesh->empty() ? nullptr : slot.mesh.get();
+}
+
+Instance partInstance(const ModelItem& item, const ModelPart& part) {
+    Instance in = item.instance;
+    ModelMaterial m;
+    if (item.model && part.material >= 0 && size_t(part.material) < item.model->materials.size())
+        m = item.model->materials[size_t(part.material)];
+    Color c = m.baseColor;
+    if (item.paint.a > 0 && m.name.rfind("Paint", 0) == 0) c = {item.paint.r, item.paint.g, item.paint.b, c.a};
+    in.color[0] = c.r;
+    in.color[1] = c.g;
+    in.color[2] = c.b;
+    in.color[3] = m.blend ? c.a : 1.0f;
+    in.params[0] = 0;
+    in.params[1] = m.emissive ? 1.0f : 0.0f;
+    in.params[2] = m.metallic;
+    in.params[3] = m.roughness;
+    return in;
+}
+
+}  // namespace rk::gl
