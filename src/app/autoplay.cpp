@@ -226,7 +226,13 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
                 phaseStarted = true;
                 trace << "autoplay: level " << cfg.level << " phase " << phaseStage << " with " << car->path() << " at "
                       << seconds(result.gameSeconds) << " s\n";
-                plan = autoplay::levelPhase(pilot, cfg.level, phaseStage);
+                try {
+                    // A plan that reads its places before its first step fails here.
+                    plan = autoplay::levelPhase(pilot, cfg.level, phaseStage);
+                } catch (const PlanError& pe) {
+                    result.problem = pe.what;
+                    break;
+                }
                 plan.start();
             } else {
                 pilot.clock().resumeWaiting();
