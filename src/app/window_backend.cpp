@@ -13,7 +13,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/window/frame_host.h"
 #include "platform/window/screenshot.h"
-#include "platform/window/window_game.h"
+#include "app/window_game.h"
 
 namespace rk::app {
 

@@ -1,21 +1,23 @@
-// The window game: an SDL window with an OpenGL 3.3 core context, the
-// engine's frame loop on real time, input (mouse as one finger by default,
-// real multi-touch, keys, game controllers), drawing, sound, ad
-// placeholders, window focus and minimise notices, F12 screenshots.
+// The window game: the game's engine played in a window on real time, with
+// the game's keyboard and controller bindings.
 //
-//     rk::WindowOptions o;
+//     rk::app::WindowOptions o;
 //     o.prepare = [&](rk::Engine& e, std::string& err) { ...build list, store...; return true; };
 //     o.dumpOnExit = [&](rk::Engine& e) { ...write the dump... };
-//     return rk::runWindowGame(o);
+//     return rk::app::runWindowGame(o);
 #pragma once
 
 #include <functional>
 #include <ostream>
 #include <string>
 
-namespace rk {
+#include "platform/window/game_window.h"
 
+namespace rk {
 class Engine;
+}
+
+namespace rk::app {
 
 struct WindowOptions {
     // Desktop pointer mode (platform "other", the mouse drives the pointer
@@ -38,19 +40,10 @@ struct WindowOptions {
     // frame count reached), while the scene is still loaded.
     std::function<void(Engine&)> dumpOnExit;
     std::ostream* messages = nullptr;  // default: standard error
-    // Input recording and replay are not offered yet.
 };
-
-// Whether a window can be opened here: a display (X11 or Wayland) or
-// SDL_VIDEODRIVER naming a driver (offscreen draws without a display).
-bool windowAvailable(std::string& why);
-
-// Returned when no window or GL context could be had; nothing ran, so the
-// caller may fall back to a headless run.
-inline constexpr int kNoWindow = 3;
 
 // Runs the game until it ends. 0 on a normal end; kNoWindow when the window
 // or its GL context cannot be had; 2 when the scenes cannot be loaded.
 int runWindowGame(const WindowOptions& options);
 
-}  // namespace rk
+}  // namespace rk::app
