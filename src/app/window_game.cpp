@@ -5,8 +5,6 @@
 
 #include "app/game_controls.h"
 #include "platform/core/engine.h"
-#include "platform/prefs/pref_store.h"
-#include "platform/ui/ui_system.h"
 #include "platform/window/window_session.h"
 
 namespace rk::app {
@@ -35,7 +33,7 @@ private:
 
 int runWindowGame(const WindowOptions& options) {
     std::ostream& msg = options.messages ? *options.messages : std::cerr;
-    const auto start = std::chrono::steady_clock::now();
+    const auto began = std::chrono::steady_clock::now();
     std::string error;
     auto window = GameWindow::open({options.width, options.height, options.fullscreen, options.title}, msg, error);
     if (!window) {
@@ -43,31 +41,13 @@ int runWindowGame(const WindowOptions& options) {
         return kNoWindow;
     }
 
-    Engine::resetStatics();
-    Engine engine;
-    engine.log.echo = false;
-    engine.historyLimit = 1000;  // a long session keeps only recent records
-    engine.urls.launchBrowser = true;
-    if (options.desktopPointer) {
-        engine.platform = Platform::Other;
-        engine.input.desktopPointer = true;
-    }
-    if (!options.prefsPath.empty()) {
-        std::string problem;
-        auto store = SqlitePrefStore::open(options.prefsPath, &problem);
-        if (!problem.empty()) msg << options.prefsPath << ": " << problem << "\n";
-        if (store) engine.setPrefs(std::move(store));
-    }
-    if (options.prepare && !options.prepare(engine, error)) {
-        msg << "rockyard: " << error << "\n";
-        return 2;
-    }
-    if (engine.buildList.empty()) {
-        msg << "rockyard: no scenes to play\n";
-        return 2;
-    }
-    engine.installRegisteredSystems();
-    UiSystem::install(engine);
+    EngineStartOptions start = options.start;
+    start.desktopPointer = options.desktopPointer;
+    start.launchBrowser = true;
+    start.historyLimit = 1000;  // a long session keeps only recent records
+    StartedEngine started = startEngine(start, msg);
+    if (!started.ok()) return started.exitCode;
+    Engine& engine = *started.engine;
     ControlBindings bindings(engine, gameControlBindings());
     RunEnd runEnd(options);
     engine.addSystem(&bindings);
@@ -81,7 +61,7 @@ int runWindowGame(const WindowOptions& options) {
             engine.removeSystem(&runEnd);
             return 2;
         }
-        session.run(start);
+        session.run(began);
         if (!runEnd.dumped() && options.dumpOnExit) options.dumpOnExit(engine);
     }
     // The engine outlives these two.

@@ -2,7 +2,7 @@
 // the game's keyboard and controller bindings.
 //
 //     rk::app::WindowOptions o;
-//     o.prepare = [&](rk::Engine& e, std::string& err) { ...build list, store...; return true; };
+//     o.start.prefsPath = "store.db";
 //     o.dumpOnExit = [&](rk::Engine& e) { ...write the dump... };
 //     return rk::app::runWindowGame(o);
 #pragma once
@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/engine_start.h"
 #include "platform/window/game_window.h"
 
 namespace rk {
@@ -29,13 +30,12 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     std::string title = "Rockyard";
-    // The store file when `prepare` does not install one (empty: in memory).
-    std::string prefsPath;
     // Where F12 writes screenshots.
     std::string screenshotDir = ".";
-    // Fills the engine's build list (and store) before the first scene
-    // loads; false with `error` ends the run with exit code 2.
-    std::function<bool(Engine&, std::string& error)> prepare;
+    // How the engine starts (store, build list); a refused start ends the
+    // run with its exit code. The window sets the pointer mode, opens URLs
+    // in the browser and keeps only recent observer records.
+    EngineStartOptions start;
     // Called once when the run ends (window closed, the game quit, or the
     // frame count reached), while the scene is still loaded.
     std::function<void(Engine&)> dumpOnExit;
@@ -43,7 +43,8 @@ struct WindowOptions {
 };
 
 // Runs the game until it ends. 0 on a normal end; kNoWindow when the window
-// or its GL context cannot be had; 2 when the scenes cannot be loaded.
+// or its GL context cannot be had; the start's code when it was refused; 2
+// when the first scene cannot be loaded.
 int runWindowGame(const WindowOptions& options);
 
 }  // namespace rk::app
