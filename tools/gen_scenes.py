@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sce
 
 import core  # noqa: E402
 import machines  # noqa: E402
+import model_parts  # noqa: E402
 import scenes  # noqa: E402
 import sims  # noqa: E402
 import terrain  # noqa: E402
@@ -47,16 +48,16 @@ BUILD_LIST = [
 
 def generate():
     for rel, build in machines.ALL.items():
-        write_json(os.path.join("prefabs", rel), build())
+        write_json(os.path.join("prefabs", rel), model_parts.dress(rel, build()))
     write_json("prefabs/dump_truck.json", test_track.dump_truck())
     write_json("scenes/build.json", {"scenes": [{"name": n, "file": f} for n, f in BUILD_LIST]})
     write_json("scenes/MainMenu.json", scenes.main_menu())
     write_json("scenes/ModeSelection.json", scenes.mode_selection())
     write_json("scenes/LevelSelection.json", scenes.level_selection())
     play, level_prefabs = scenes.gameplay()
-    write_json("scenes/GamePlay.json", play)
+    write_json("scenes/GamePlay.json", model_parts.dress("GamePlay.json", play))
     for rel, tree in level_prefabs.items():
-        write_json(os.path.join("prefabs", rel), tree)
+        write_json(os.path.join("prefabs", rel), model_parts.dress(rel, tree))
     write_text(os.path.join("scenes", terrain.HEIGHTS_FILE), terrain.heights_text())
     write_json("scenes/TestTrack.json", test_track.test_track())
     for n in range(1, 11):

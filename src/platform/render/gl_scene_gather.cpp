@@ -100,7 +100,10 @@ struct Walker {
                 if (!r->enabled() || r->mesh == MeshKind::None || r->mesh == MeshKind::Terrain) continue;
                 addPrimitive(*r, world);
             } else if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-                if (mr->enabled()) addModel(*mr, world);
+                // A model standing in for its own object's box shows only
+                // while that box would (the game switches boxes on and off).
+                const Renderer* own = o.getComponent<Renderer>();
+                if (mr->enabled() && (!own || own->enabled())) addModel(*mr, world);
             } else if (auto* t = dynamic_cast<Terrain*>(c)) {
                 if (!terrain && t->enabled()) terrain = t;
             } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
