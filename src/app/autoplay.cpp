@@ -114,6 +114,7 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
             !writeWholeFile(cfg.dumpOnExit, dumpText(e), "rockyard autoplay: could not write the dump", err) && code == 0)
             code = 2;
         endRunAsQuit(e);
+        code = exitCodeAfterSave(e, code, "autoplay", err);
         result.levelCompleted = e.prefs().getInt(PrefKeys::level_completed, 0);
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         if (resultOut) *resultOut = result;
@@ -209,7 +210,13 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
                 phaseStarted = true;
                 trace << "autoplay: level " << cfg.level << " phase " << phaseStage << " with " << car->path() << " at "
                       << seconds(result.gameSeconds) << " s\n";
-                plan = autoplay::levelPhase(pilot, cfg.level, phaseStage);
+                try {
+                    // A plan that reads its places before its first step fails here.
+                    plan = autoplay::levelPhase(pilot, cfg.level, phaseStage);
+                } catch (const PlanError& pe) {
+                    result.problem = pe.what;
+                    break;
+                }
                 plan.start();
             } else {
                 pilot.clock().resumeWaiting();

@@ -64,7 +64,26 @@ Engine& Engine::current() {
 
 bool Engine::hasCurrent() { return gCurrent != nullptr; }
 
-void Engine::setPrefs(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
+void Engine::setPrefs(std::unique_ptr<PrefStore> store) {
+    prefs_ = std::move(store);
+    saveProblemShown_ = false;
+    prefs_->problemSink = [this](const std::string& why) {
+        logOnce("prefs:" + why, why);
+        if (saveProblemShown_) return;
+        saveProblemShown_ = true;
+        showNotice("Progress could not be saved: " + why, 8.0);
+    };
+    const std::string held = prefs_->heldElsewhereNotice();
+    if (!held.empty()) {
+        logOnce("prefs:" + held, held);
+        showNotice(held, 8.0);
+    }
+}
+
+void Engine::showNotice(const std::string& text, double seconds) {
+    notice_ = text;
+    noticeUntil_ = realTime_ + seconds;
+}
 
 void Engine::logOnce(const std::string& key, const std::string& text) {
     if (loggedOnce_.insert(key).second) log.write(text);
@@ -112,6 +131,7 @@ void Engine::componentWorkingChanged(Component* c, bool nowWorking) {
         c->workingAtSnap_ = c->working_;
     }
     c->working_ = nowWorking;
+    c->object_->scene().structureChanged();
     if (nowWorking && !c->started_) {
         if (c->mask_ & kMomentStart) {
             auto& pend = c->object_->scene().startPending();
@@ -156,6 +176,7 @@ void Engine::deactivationWave(GameObject* o) {
     };
     collect(o);
     for (auto* x : went) x->activeInScene_ = false;
+    if (!went.empty()) o->scene().structureChanged();
     for (auto* x : went) {
         objectDeactivated(x);
         for (size_t i = 0; i < x->components_.size(); ++i) {
@@ -171,6 +192,7 @@ void Engine::deactivationWave(GameObject* o) {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) object_->scene().structureChanged();
     if (!object_ || !object_->activeInScene() || !loaded_) return;
     Engine& e = engine();
     if (enabled && !working_) {
@@ -576,6 +598,14 @@ void Engine::runFrame(double realDelta) {
     for (auto* s : systems_) s->draw(*scene_);
     overlay_.clear();
     runPass(Pass::Overlay);
+    if (!notice_.empty()) {
+        if (realTime_ < noticeUntil_) {
+            // A strip along the top edge, over whatever the scene draws.
+            overlay_.label(0.0f, 0.0f, input.screenSize.x, 40.0f, notice_);
+        } else {
+            notice_.clear();
+        }
+    }
     for (auto* s : systems_) s->present(*scene_, overlay_);
 
     // 11. Notices and quitting.
