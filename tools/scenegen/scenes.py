@@ -222,7 +222,7 @@ def gameplay():
             C("Camera", isMain=True, farClip=1000, background=[0.55, 0.7, 0.9, 1]), C("AudioSource")]),
         O("Intro", pos=(-60, 40, -80), euler=(20, 35, 0), comps=[C("Camera", depth=-1, farClip=800)]),
     ])
-    scene = {"name": "GamePlay", "fog": {"enabled": True, "start": 120, "end": 600, "color": [0.62, 0.72, 0.82]},
+    scene = {"name": "GamePlay", "fog": {"enabled": True, "start": 80, "end": 480, "color": [0.66, 0.75, 0.84], "sky": True},
             "objects": [
                 # The level-end component first: its start raises drop_count before any placement spot starts.
                 ui_play.shared_ui(),

@@ -22,6 +22,10 @@ struct FogSettings {
     float start = 0;
     float end = 300;
     Color color{0.6f, 0.7f, 0.8f, 1};
+    // Cameras draw a sky behind everything: a gradient from the fog colour
+    // at the horizon to the camera's background overhead, with the sun.
+    // Off: the background colour alone.
+    bool sky = false;
 };
 
 // Per-scene state of an engine subsystem (the physics world, say).

@@ -68,12 +68,15 @@ SceneRenderer::~SceneRenderer() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
 bool SceneRenderer::init(std::string& error) {
     if (!sceneProg_.build(shaders::kSceneVs, shaders::kSceneFs, error)) return false;
     if (!depthProg_.build(shaders::kDepthVs, shaders::kDepthFs, error)) return false;
     if (!particleProg_.build(shaders::kParticleVs, shaders::kParticleFs, error)) return false;
+    if (!skyProg_.build(shaders::kSkyVs, shaders::kSkyFs, error)) return false;
+    glGenVertexArrays(1, &skyVao_);
 
     for (int k = 0; k < kMeshKindCount; ++k) {
         meshes_[size_t(k)] = std::make_unique<GpuMesh>();
@@ -420,6 +423,7 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
         stats_.drawCalls++;
         stats_.instancesDrawn++;
     }
+    if (scene.fog.sky) drawSky(scene, ci, viewProj);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -430,6 +434,32 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
     drawParticles(viewProj, right, up, ci.position, scene);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawSky(const FrameScene& scene, const CameraItem& ci, const glm::mat4& viewProj) {
+    const Camera& cam = *ci.camera;
+    const Color bg = cam.background;
+    const Color horizon = scene.fog.enabled ? scene.fog.color : Color{bg.r * 1.08f, bg.g * 1.05f, bg.b * 1.02f, 1};
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    skyProg_.use();
+    const glm::mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(skyProg_.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3f(skyProg_.uniform("uCameraPos"), ci.position.x, ci.position.y, ci.position.z);
+    glUniform3f(skyProg_.uniform("uHorizon"), std::min(1.0f, horizon.r), std::min(1.0f, horizon.g),
+                std::min(1.0f, horizon.b));
+    glUniform3f(skyProg_.uniform("uZenith"), bg.r * 0.62f, bg.g * 0.78f, std::min(1.0f, bg.b * 1.02f));
+    const Sun& sun = scene.sun;
+    glUniform3f(skyProg_.uniform("uSunDir"), sun.direction.x, sun.direction.y, sun.direction.z);
+    const float k = sun.intensity;
+    glUniform3f(skyProg_.uniform("uSunColor"), sun.color.r * k, sun.color.g * k, sun.color.b * k);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    stats_.drawCalls++;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    sceneProg_.use();
 }
 
 void SceneRenderer::drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos,

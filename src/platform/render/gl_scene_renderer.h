@@ -74,9 +74,11 @@ private:
     template <class Visible>
     void batchModels(const FrameScene& scene, Vec3 eye, bool shadow, const Visible& visible);
     void drawBatches(bool blend);
+    void drawSky(const FrameScene& scene, const CameraItem& ci, const glm::mat4& viewProj);
     void newScene(const void* scene);
 
-    Program sceneProg_, depthProg_, particleProg_;
+    Program sceneProg_, depthProg_, particleProg_, skyProg_;
+    GLuint skyVao_ = 0;
     std::array<std::unique_ptr<GpuMesh>, kMeshKindCount> meshes_;
     std::map<const void*, std::unique_ptr<TerrainMesh>> terrains_;
     GLuint textures_ = 0;

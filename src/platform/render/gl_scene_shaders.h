@@ -150,7 +150,10 @@ uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
-    float a = vColor.a * smoothstep(1.0, 0.35, r);
+    // A soft puff rather than a disc: the alpha falls off smoothly from the
+    // centre, so overlapping billboards read as one cloud.
+    float k = max(1.0 - r * r, 0.0);
+    float a = vColor.a * k * k * 0.85;
     if (a < 0.004) discard;
     vec3 color = vColor.rgb;
     if (uFog.z > 0.5) {
@@ -159,6 +162,40 @@ void main() {
         color = mix(uFogColor, color, f);
     }
     fragColor = vec4(color, a);
+}
+)";
+
+// The sky behind everything: one triangle over the viewport at the far
+// plane, drawn after the opaque meshes so only uncovered pixels shade. A
+// gradient from the fog colour at the horizon (so distant ground melts into
+// it) to a deeper blue overhead, with the sun's disc and glow.
+inline constexpr const char* kSkyVs = R"(#version 330 core
+uniform mat4 uInvViewProj;
+out vec3 vFar;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vFar = w.xyz / w.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFs = R"(#version 330 core
+in vec3 vFar;
+uniform vec3 uCameraPos;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSunDir;     // the way the light travels
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vFar - uCameraPos);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 color = mix(uHorizon, uZenith, pow(up, 0.55));
+    color = mix(color, uHorizon * 0.92, clamp(-d.y * 4.0, 0.0, 1.0));
+    float s = max(dot(d, -uSunDir), 0.0);
+    color += uSunColor * (pow(s, 900.0) * 4.0 + pow(s, 24.0) * 0.18);
+    fragColor = vec4(min(color, vec3(1.0)), 1.0);
 }
 )";
 

@@ -256,7 +256,31 @@ void UiPainter::drawUi(Engine& engine, ImDrawList* dl, float H, const UiExtras& 
                          p4 = toScreen(mn.x, mn.y);
             const ImU32 col = rgba(c, tint, tintA);
             if (fill > 0) {
-                if (name.empty()) {
+                if (name.empty() && !rotated) {
+                    // Plain panels and buttons: rounded corners, and a soft
+                    // shadow under opaque ones that lifts them off what lies
+                    // behind; a pressed button sinks onto its shadow.
+                    const bool pressed = ui->isPressed(o);
+                    const bool lifted = c.a * tintA > 0.9f && (o->getComponent<Button>() || w * h > 0.04f * H * H);
+                    const float round = std::min(std::min(w, h) * 0.18f, 14.0f * std::max(0.5f, canvasScale));
+                    const float sink = pressed ? std::max(1.0f, 2.0f * canvasScale) : 0.0f;
+                    ImVec2 a(p1.x, p1.y + sink), b(p3.x, p3.y + sink);
+                    if (lifted && !pressed) {
+                        const float off = std::max(2.0f, 4.0f * canvasScale);
+                        for (int i = 3; i >= 1; --i) {
+                            const float g = off * float(i) * 0.6f;
+                            dl->AddRectFilled(ImVec2(a.x - g * 0.5f + off * 0.4f, a.y - g * 0.3f + off),
+                                              ImVec2(b.x + g * 0.5f + off * 0.4f, b.y + g * 0.6f + off),
+                                              IM_COL32(0, 0, 0, 22), round + g);
+                        }
+                    }
+                    dl->AddRectFilled(a, b, col, round);
+                    if (lifted) {
+                        // A light rim along the top edge reads as a raised face.
+                        const ImU32 rim = pressed ? IM_COL32(0, 0, 0, 40) : IM_COL32(255, 255, 255, 40);
+                        dl->AddRect(a, b, rim, round, 0, std::max(1.0f, 1.5f * canvasScale));
+                    }
+                } else if (name.empty()) {
                     dl->AddQuadFilled(p1, p2, p3, p4, col);
                 } else {
                     const SpriteTex& t = sprite(name);

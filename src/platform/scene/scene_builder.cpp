@@ -382,6 +382,7 @@ void Assembler::setFog(const json& v, const Frame& f) {
             else if (k == "start") FieldCodec<float>::set(scene_->fog.start, *it, none);
             else if (k == "end") FieldCodec<float>::set(scene_->fog.end, *it, none);
             else if (k == "color") FieldCodec<Color>::set(scene_->fog.color, *it, none);
+            else if (k == "sky") FieldCodec<bool>::set(scene_->fog.sky, *it, none);
             else fail(f, "", "fog", "unknown key \"" + k + "\"", "/");
         } catch (const FieldError& e) {
             fail(f, "", "fog." + k, e.what(), "/");
