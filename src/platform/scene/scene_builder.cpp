@@ -189,6 +189,9 @@ void Assembler::setProperty(GameObject* o, const std::string& key, const json& v
                 FieldContext none;
                 FieldCodec<Vec3>::set(x, v, none);
             }
+            // A mirrored object has a negative scale; a vanishing or huge one
+            // makes every collider under it NaN.
+            if (key == "scale") checkPhysicalRange(json::array({x.x, x.y, x.z}), kScaleMagnitude);
             if (key == "position") o->setLocalPosition(x);
             else if (key == "euler") o->setLocalEulerAngles(x);
             else o->setLocalScale(x);
