@@ -104,6 +104,11 @@ TEST(BadInput, CommandLine) {
         {"negative number", {"play", "--quit-after-frames", "-3"}, 2, {"at least 0", "\"-3\""}},
         {"number past 64 bits", {"play", "--quit-after-frames", "99999999999999999999"}, 2, {"needs a whole number"}},
         {"fraction for a whole number", {"play", "--quit-after-frames", "2.5"}, 2, {"needs a whole number", "\"2.5\""}},
+        {"leading blank in a number", {"play", "--quit-after-frames", " 5"}, 2, {"needs a whole number", "\" 5\""}},
+        {"trailing blank in a number", {"play", "--quit-after-frames", "5 "}, 2, {"needs a whole number", "\"5 \""}},
+        {"plus sign", {"play", "--quit-after-frames", "+5"}, 2, {"needs a whole number"}},
+        {"hex number", {"play", "--quit-after-frames", "0x5"}, 2, {"needs a whole number"}},
+        {"soak longer than a week a level", {"soak", "--minutes-per-level", "1e308"}, 2, {"at most 10080", "\"1e308\""}},
         {"no script", {"sim"}, 2, {"needs a SCRIPT"}},
         {"two scripts", {"sim", "ok.sim", "ok.sim"}, 2, {"takes one SCRIPT"}},
         {"stray word", {"components", "x"}, 2, {"takes no arguments"}},
@@ -153,7 +158,14 @@ TEST(BadInput, ScriptFiles) {
         {"a symlink loop", {"sim", "loop.sim"}, 2, {"loop.sim: cannot read the script"}},
         {"a NUL byte in a line", {"sim", "nul.sim"}, 2, {"nul.sim:2:", "unknown command"}},
         {"a bad line after good ones", {"sim", l.script("bad.sim", "frames 1\nframes many")}, 2, {"bad.sim:2:"}},
+        {"a number past float range", {"sim", l.script("big.sim", "load Ok\nwait 1e39")}, 2, {"big.sim:2:"}},
+        {"a NUL in a prefab name", {"sim", l.script("nulprefab.sim", "load-file nulprefab.json")}, 2,
+         {"scenes/nulprefab.json", "prefab", "cannot hold a NUL byte"}},
+        {"a NUL in an object name", {"sim", l.script("nulname.sim", "load-file nulname.json")}, 2,
+         {"scenes/nulname.json", "name", "cannot hold a NUL byte"}},
     };
+    l.put("game/scenes/nulprefab.json", R"({"objects": [{"prefab": "ok\u0000.json"}]})");
+    l.put("game/scenes/nulname.json", R"({"objects": [{"name": "A\u0000B"}]})");
     // Root reads any file whatever its mode, so this case only means
     // something for other users.
     if (geteuid() != 0) {
