@@ -51,7 +51,7 @@ def generate():
         write_json(os.path.join("prefabs", rel), model_parts.dress(rel, build()))
     write_json("prefabs/dump_truck.json", test_track.dump_truck())
     write_json("scenes/build.json", {"scenes": [{"name": n, "file": f} for n, f in BUILD_LIST]})
-    write_json("scenes/MainMenu.json", scenes.main_menu())
+    write_json("scenes/MainMenu.json", model_parts.dress("MainMenu.json", scenes.main_menu()))
     write_json("scenes/ModeSelection.json", scenes.mode_selection())
     write_json("scenes/LevelSelection.json", scenes.level_selection())
     play, level_prefabs = scenes.gameplay()

@@ -18,6 +18,17 @@ def menu_camera():
                                        C("AudioSource", clip="click")])])
 
 
+def menu_backdrop_camera():
+    """The main menu's camera on a rig turning slowly about the site's centre."""
+    return O("Cameras", comps=[C("RotateTopFan", rotatator=2.5)],
+             kids=[O("MenuCamera", pos=(0, GROUND + 38, -95), euler=(17, 0, 0),
+                     comps=[C("Camera", isMain=True, farClip=700, background=[0.55, 0.7, 0.9, 1]),
+                            C("AudioSource", clip="click")])])
+
+
+GAMEPLAY_FOG = {"enabled": True, "start": 80, "end": 480, "color": [0.66, 0.75, 0.84], "sky": True}
+
+
 # ---- MainMenu ---------------------------------------------------------------
 
 def main_menu():
@@ -67,10 +78,11 @@ def main_menu():
         ])])
     loading = panel_bg("Loading", [0.05, 0.06, 0.08, 1], active=False, kids=[
         text_el("Text", (0.5, 0.5), (0, 0), (600, 80), "Loading...", font=44)])
-    ui = canvas("Canvas", 0, [panel_bg("Background", BG, raycast=False), main_panel, level_panel, quit_dialog,
-                              loading])
-    return {"name": "MainMenu", "objects": [
-        menu_camera(),
+    # The site shows through a dimmed background while the camera circles it.
+    ui = canvas("Canvas", 0, [panel_bg("Background", BG[:3] + [0.4], raycast=False), main_panel, level_panel,
+                              quit_dialog, loading])
+    return {"name": "MainMenu", "fog": GAMEPLAY_FOG, "objects": [
+        menu_backdrop_camera(),
         ui,
         O("Menu", comps=[C("MainMenuScript", mainmenu_select="/Canvas/MainPanel", level_select="/Canvas/LevelPanel",
                            loading="/Canvas/Loading", obj1="/Canvas/QuitDialog",
@@ -79,6 +91,7 @@ def main_menu():
         O("Privacy", comps=[C("ConsentAvailability", PrivacyPolicyURL=PRIVACY_URL,
                               PrivacyStatusBtn="/Canvas/MainPanel/Privacy")]),
         O("Services", comps=[C("AppPaused"), C("AdsCalling")]),
+        site(),
     ]}
 
 
@@ -222,7 +235,7 @@ def gameplay():
             C("Camera", isMain=True, farClip=1000, background=[0.55, 0.7, 0.9, 1]), C("AudioSource")]),
         O("Intro", pos=(-60, 40, -80), euler=(20, 35, 0), comps=[C("Camera", depth=-1, farClip=800)]),
     ])
-    scene = {"name": "GamePlay", "fog": {"enabled": True, "start": 80, "end": 480, "color": [0.66, 0.75, 0.84], "sky": True},
+    scene = {"name": "GamePlay", "fog": GAMEPLAY_FOG,
             "objects": [
                 # The level-end component first: its start raises drop_count before any placement spot starts.
                 ui_play.shared_ui(),
