@@ -96,6 +96,20 @@ void ControlBindings::scan(UiSystem& ui) {
     });
 }
 
+std::optional<ControlBindings::AxisKeys> ControlBindings::axisKeys(const std::string& axis) const {
+    if (sticks_.empty()) return std::nullopt;
+    // The same keys sticks() reads: T F G H for the leftmost stick, I J K L
+    // for the rightmost.
+    const AxisKeys leftH{"H", "F"}, leftV{"T", "G"}, rightH{"L", "J"}, rightV{"I", "K"};
+    const JoystickStick* l = sticks_.front();
+    const JoystickStick* r = sticks_.back();
+    if (l->horizontalAxis == axis) return leftH;
+    if (l->verticalAxis == axis) return leftV;
+    if (r->horizontalAxis == axis) return rightH;
+    if (r->verticalAxis == axis) return rightV;
+    return std::nullopt;
+}
+
 void ControlBindings::hold(UiSystem& ui, Held& h, GameObject* target, bool want) {
     const bool live = h.element && (h.fresh || ui.isPressed(h.element));
     h.fresh = false;
@@ -171,11 +185,22 @@ void ControlBindings::dispatchUi(Scene&) {
     const bool brake = in.keyHeld("Space") || pad_.a;
     const bool left = in.keyHeld("A") || in.keyHeld("Left") || dead(pad_.leftX) < 0;
     const bool right = in.keyHeld("D") || in.keyHeld("Right") || dead(pad_.leftX) > 0;
-    hold(*ui, held_["accelerate"], boundElement("accelerate"), accel);
-    hold(*ui, held_["reverse"], boundElement("reverse"), reverse);
-    hold(*ui, held_["handbrake"], boundElement("handbrake"), brake);
-    hold(*ui, held_["steer-left"], wheel_ ? nullptr : boundElement("steer-left"), left);
-    hold(*ui, held_["steer-right"], wheel_ ? nullptr : boundElement("steer-right"), right);
+    struct Want {
+        const char* action;
+        GameObject* target;
+        bool on;
+    };
+    const Want wants[] = {{"accelerate", boundElement("accelerate"), accel},
+                          {"reverse", boundElement("reverse"), reverse},
+                          {"handbrake", boundElement("handbrake"), brake},
+                          {"steer-left", wheel_ ? nullptr : boundElement("steer-left"), left},
+                          {"steer-right", wheel_ ? nullptr : boundElement("steer-right"), right}};
+    // Releases go first: rolling from S to W in one frame must leave the gas
+    // held, and the reverse pedal's release zeroes the throttle.
+    for (const Want& w : wants)
+        if (!w.on || !w.target) hold(*ui, held_[w.action], w.target, w.on);
+    for (const Want& w : wants)
+        if (w.on && w.target) hold(*ui, held_[w.action], w.target, w.on);
     steer(engine_.frameTime() > 0 ? engine_.frameTime() : 1.0f / 60.0f);
     sticks();
 }

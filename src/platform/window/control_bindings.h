@@ -14,6 +14,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,15 @@ public:
     const std::map<const JoystickStick*, Vec2>& stickKnobs() const { return knobs_; }
     // The control each action reaches now (null: none visible); for tests.
     GameObject* boundElement(const std::string& action) const;
+    // The keys that move a named joystick axis of a stick shown now (as of
+    // the last dispatch), or none when no key reaches it.
+    struct AxisKeys {
+        std::string plus, minus;
+    };
+    std::optional<AxisKeys> axisKeys(const std::string& axis) const;
+    // Whether A and D turn an on-screen steering wheel (ramped, steerInTime
+    // and steerOutTime) rather than press steering buttons.
+    bool steersWheel() const { return wheel_ != nullptr; }
 
     void sceneUnloading(Scene&) override;
     void dispatchUi(Scene&) override;
