@@ -5,18 +5,19 @@
 
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
+#include "app/game_controls.h"
 #include "platform/window/control_bindings.h"
 
 namespace rk::app::autoplay {
 
 namespace {
 
-// The driving keys of the game's bindings (control_bindings.h).
-constexpr const char* kGasKey = "W";
-constexpr const char* kReverseKey = "S";
-constexpr const char* kLeftKey = "A";
-constexpr const char* kRightKey = "D";
-constexpr const char* kHandbrakeKey = "Space";
+// The first key of a role in the game's bindings (empty: none).
+std::string keyOf(const ControlBindingTable& t, const std::string& role) {
+    for (const HeldControlBinding& b : t.held)
+        if (b.role == role && !b.keys.empty()) return b.keys.front();
+    return {};
+}
 
 // A stick axis the plan moves but no key reaches is given this long to
 // appear (panels switch with the stage) before the run fails.
@@ -25,14 +26,16 @@ constexpr double kMissingAxisGrace = 1.0;
 }  // namespace
 
 KeyboardHands::KeyboardHands(Engine& engine, std::ostream& trace)
-    : engine_(engine), trace_(trace), bindings_(std::make_unique<ControlBindings>(engine)) {
+    : engine_(engine), trace_(trace), bindings_(std::make_unique<ControlBindings>(engine, gameControlBindings())) {
     UiSystem::install(engine_);
     engine_.addSystem(bindings_.get());
-    drive_.plus = kGasKey;
-    drive_.minus = kReverseKey;
-    steer_.plus = kRightKey;
-    steer_.minus = kLeftKey;
-    handbrake_.plus = kHandbrakeKey;
+    const ControlBindingTable& t = bindings_->table();
+    drive_.plus = keyOf(t, "accelerate");
+    drive_.minus = keyOf(t, "reverse");
+    // The wheel keys are the steering buttons' keys too.
+    if (!t.wheelRight.empty()) steer_.plus = t.wheelRight.front();
+    if (!t.wheelLeft.empty()) steer_.minus = t.wheelLeft.front();
+    handbrake_.plus = keyOf(t, "handbrake");
 }
 
 KeyboardHands::~KeyboardHands() { engine_.removeSystem(bindings_.get()); }

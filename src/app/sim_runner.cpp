@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/dump.h"
+#include "app/engine_start.h"
 #include "app/json_text.h"
 #include "app/run_end.h"
 #include "app/shared_table.h"
@@ -112,37 +113,27 @@ SimHooks& simHooks() {
 
 SimRunner::SimRunner(SimConfig config, std::ostream& out, std::ostream& err)
     : config_(std::move(config)), out_(out), err_(err), catalog_(config_.gameRoot, config_.sceneDirs) {
-    // A fresh start of the app: class-wide state back to its initial values
-    // before the engine (time scale 1, master volume 1) is made.
-    Engine::resetStatics();
-    engine_ = std::make_unique<Engine>();
     setUp();
 }
 
 SimRunner::~SimRunner() = default;
 
 void SimRunner::setUp() {
-    Engine& e = *engine_;
-    e.log.echo = config_.echoLog;
-    e.urls.launchBrowser = false;
-    if (!config_.prefsPath.empty()) {
-        std::string problem;
-        auto store = SqlitePrefStore::open(config_.prefsPath, &problem);
-        if (!problem.empty()) err_ << config_.prefsPath << ": " << problem << "\n";
-        if (!store) {
-            err_ << config_.prefsPath << ": the preference store could not be opened\n";
-            setUpFailed_ = true;
-        } else {
-            e.setPrefs(std::move(store));
-        }
-    }
-    if (!config_.buildList.empty()) {
-        e.buildList = config_.buildList;
-    } else {
-        catalog_.loadBuildList(e, buildListProblem_);
-    }
-    e.installRegisteredSystems();
-    if (simHooks().prepareEngine) simHooks().prepareEngine(e);
+    EngineStartOptions start;
+    start.command = "sim";
+    start.echoLog = config_.echoLog;
+    start.prefsPath = config_.prefsPath;
+    start.gameRoot = config_.gameRoot;
+    start.sceneDirs = config_.sceneDirs;
+    start.buildList = config_.buildList;
+    // A script may load scene files of its own; a missing build list only
+    // matters to a line that names a build entry.
+    start.requireBuildList = false;
+    StartedEngine started = startEngine(start, err_);
+    engine_ = std::move(started.engine);
+    setUpFailed_ = !started.ok();
+    buildListProblem_ = started.buildListProblem;
+    if (simHooks().prepareEngine) simHooks().prepareEngine(*engine_);
 }
 
 std::string SimRunner::where(const SimCommand& c) const { return scriptName_ + ":" + std::to_string(c.line) + ": "; }
@@ -170,7 +161,7 @@ int SimRunner::run(const SimScript& script) {
     } catch (const Stop&) {
     }
     finish();
-    return worst_;
+    return exitCodeAfterSave(*engine_, worst_, "sim", err_);
 }
 
 void SimRunner::finish() { endRunAsQuit(*engine_); }
