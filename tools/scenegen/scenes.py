@@ -92,7 +92,7 @@ def mode_selection():
         button("Career", (0.5, 0.5), (-220, 0), (360, 220), "CAREER", nav("CareerMode"), font=40),
         button("FreeDrive", (0.5, 0.5), (220, 0), (360, 220), "FREE DRIVE", nav("FreeDriveMode"), font=40,
                color=(0.2, 0.6, 0.35, 0.95)),
-        button("Back", (0, 0), (30, 30), (200, 70), "BACK", nav("ModeSelection_Back")),
+        button("Back", (0, 0), (30, 30), (200, 70), "BACK", nav("ModeSelection_Back"), back=True),
         button("MoreApps", (1, 0), (-30, 30), (220, 70), "More Apps", nav("MoreApps")),
     ])
     return {"name": "ModeSelection", "objects": [
@@ -136,12 +136,13 @@ def level_selection():
         text_el("Objectives", (1, 0.5), (-220, -120), (360, 80), "Hello This is level one objectives", font=20),
         button("Play", (1, 0), (-30, 30), (240, 80), "PLAY", [call(lm, "OnSelect", component="UI_LevelManager_Templete3")],
                font=32),
-        button("Back", (0, 0), (30, 30), (200, 70), "BACK", [call(lm, "OnBack", component="UI_LevelManager_Templete3")]),
+        button("Back", (0, 0), (30, 30), (200, 70), "BACK", [call(lm, "OnBack", component="UI_LevelManager_Templete3")],
+               back=True),
         panel_bg("LockedDialog", [0, 0, 0, 0.7], active=False, kids=[
             panel_bg("Card", [0.1, 0.12, 0.16, 0.95], anchor=(0.5, 0.5), size=(560, 260), kids=[
                 text_el("Text", (0.5, 1), (0, -70), (520, 60), "This level is locked", font=32),
                 button("OK", (0.5, 0), (0, 50), (200, 70), "OK",
-                       [call(lm, "OnOK", component="UI_LevelManager_Templete3")])])]),
+                       [call(lm, "OnOK", component="UI_LevelManager_Templete3")], back=True)])]),
     ])
     return {"name": "LevelSelection", "objects": [
         menu_camera(), ui,
