@@ -168,9 +168,9 @@ TEST(GameScenes, LevelTenAdvancesToLevelOneAndFreeDrivePlaysTheStoredLevel) {
 }
 
 // A finger on a locked entry of the main menu picks nothing; Escape gives
-// each screen its back action.
+// each screen its back action; the objective card stops the game.
 TEST(GameScenes, LockedEntriesTakeNoPressAndBackAnswersOnEveryScreen) {
-    for (const char* script : {"locked_entry.sim", "back_key.sim"}) {
+    for (const char* script : {"locked_entry.sim", "back_key.sim", "briefing_pause.sim"}) {
         rk::app::SimConfig cfg;
         cfg.gameRoot = gameDir().string();
         std::ostringstream out, err;

@@ -45,7 +45,10 @@ def shared_ui():
                         active=False),
                 button("OK", (0.5, 0), (0, 60), (220, 70), "OK",
                        [call("/UI/Briefing", "disable", component="clickdisabler")], back=True),
-            ])], active=False, comps=[C("clickdisabler", OBJ1="/UI/Briefing")]),
+            ])], active=False,
+            # The game stands while the player reads the objective: time
+            # stops a second after the card opens and runs again when it closes.
+            comps=[C("clickdisabler", OBJ1="/UI/Briefing")] + freezing("/UI/Briefing")),
         _card("Pause", "Paused", [
             button("Resume", (0.5, 0.5), (0, 90), (300, 64), "Resume", go("resume"), back=True),
             button("Restart", (0.5, 0.5), (0, 10), (300, 64), "Restart", go("restartlevel1", 0)),
