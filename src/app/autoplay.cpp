@@ -131,6 +131,10 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
             !writeWholeFile(cfg.dumpOnExit, dumpText(e), "rockyard autoplay: could not write the dump", err) && code == 0)
             code = 2;
         endRunAsQuit(e);
+        if (const std::string lost = finalSaveProblem(e, cfg.prefsPath); !lost.empty()) {
+            err << "rockyard autoplay: " << lost << "\n";
+            if (code < 2) code = 3;
+        }
         result.levelCompleted = e.prefs().getInt(PrefKeys::level_completed, 0);
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         if (resultOut) *resultOut = result;

@@ -13,4 +13,11 @@ void endRunAsQuit(Engine& engine) {
     engine.prefs().flush();
 }
 
+std::string finalSaveProblem(Engine& engine, const std::string& storeName) {
+    const std::string& why = engine.prefs().flushError();
+    if (why.empty()) return "";
+    return (storeName.empty() ? std::string("the in-memory store") : storeName) +
+           ": the final save of the preference store failed: " + why;
+}
+
 }  // namespace rk::app

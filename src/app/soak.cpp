@@ -239,6 +239,7 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
     } cleanup{tempDir};
 
     std::string failed;  // the first failing check
+    std::string finalSave;  // why the last save of the store failed, if it did
     auto fail = [&](const std::string& check, const std::string& detail) {
         err << "rockyard soak: FAILED " << check << ": " << detail << "\n";
         if (failed.empty()) failed = check;
@@ -327,7 +328,8 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
         }
         presses = player.buttonPresses();
         endRunAsQuit(engine);
-        if (!engine.prefs().flushError().empty()) fail("store", "the last flush failed: " + engine.prefs().flushError());
+        finalSave = finalSaveProblem(engine, prefsPath);
+        if (!finalSave.empty()) fail("store", finalSave);
         flushed = engine.prefs().values();
         finalRss = residentBytes();
         peak = std::max(peak, finalRss);
@@ -359,6 +361,7 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
                   mb(peak), mb(finalRss), growth * 100);
     out << line;
     out << (failed.empty() ? "soak: all checks held\n" : "soak: FAILED (" + failed + ")\n");
+    if (!finalSave.empty()) return 3;  // progress was lost: worse news than a failed check
     return failed.empty() ? 0 : 1;
 }
 
