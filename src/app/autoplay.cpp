@@ -10,6 +10,7 @@
 #include "app/autoplay_stages.h"
 #include "app/autoplay_task.h"
 #include "app/dump.h"
+#include "app/engine_start.h"
 #include "app/run_end.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/ui.h"
@@ -97,33 +98,15 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
     std::ostream quiet(&nullBuf);
     std::ostream& trace = cfg.trace ? err : quiet;
 
-    // A fresh start of the app.
-    Engine::resetStatics();
-    auto engine = std::make_unique<Engine>();
-    Engine& e = *engine;
-    e.log.echo = cfg.echoLog;
-    e.urls.launchBrowser = false;
-    if (!cfg.prefsPath.empty()) {
-        std::string problem;
-        auto store = SqlitePrefStore::open(cfg.prefsPath, &problem);
-        if (!problem.empty()) err << cfg.prefsPath << ": " << problem << "\n";
-        if (!store) {
-            err << cfg.prefsPath << ": the preference store could not be opened\n";
-            return 2;
-        }
-        e.setPrefs(std::move(store));
-    }
-    if (!cfg.buildList.empty()) {
-        e.buildList = cfg.buildList;
-    } else {
-        SceneCatalog catalog(cfg.gameRoot, {});
-        std::string problem;
-        if (!catalog.loadBuildList(e, problem)) {
-            err << "rockyard autoplay: " << problem << "\n";
-            return 2;
-        }
-    }
-    e.installRegisteredSystems();
+    EngineStartOptions start;
+    start.command = "autoplay";
+    start.echoLog = cfg.echoLog;
+    start.prefsPath = cfg.prefsPath;
+    start.gameRoot = cfg.gameRoot;
+    start.buildList = cfg.buildList;
+    StartedEngine started = startEngine(start, err);
+    if (!started.ok()) return started.exitCode;
+    Engine& e = *started.engine;
 
     auto finish = [&](int code) {
         // The dump shows the scene as the run left it, before the quit unloads it.
@@ -131,10 +114,7 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
             !writeWholeFile(cfg.dumpOnExit, dumpText(e), "rockyard autoplay: could not write the dump", err) && code == 0)
             code = 2;
         endRunAsQuit(e);
-        if (const std::string lost = finalSaveProblem(e, cfg.prefsPath); !lost.empty()) {
-            err << "rockyard autoplay: " << lost << "\n";
-            if (code < 2) code = 3;
-        }
+        code = exitCodeAfterSave(e, code, "autoplay", err);
         result.levelCompleted = e.prefs().getInt(PrefKeys::level_completed, 0);
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         if (resultOut) *resultOut = result;
@@ -230,7 +210,13 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
                 phaseStarted = true;
                 trace << "autoplay: level " << cfg.level << " phase " << phaseStage << " with " << car->path() << " at "
                       << seconds(result.gameSeconds) << " s\n";
-                plan = autoplay::levelPhase(pilot, cfg.level, phaseStage);
+                try {
+                    // A plan that reads its places before its first step fails here.
+                    plan = autoplay::levelPhase(pilot, cfg.level, phaseStage);
+                } catch (const PlanError& pe) {
+                    result.problem = pe.what;
+                    break;
+                }
                 plan.start();
             } else {
                 pilot.clock().resumeWaiting();

@@ -12,43 +12,23 @@ namespace {
 
 using Route = std::vector<Ground>;
 
-// Where the level's design puts things (docs/levels.md); the plans read the
-// scene objects themselves where they exist and fall back on these.
-constexpr Ground kDumpPad{100, 80};
-
+// Every place a plan heads for is read from the scene by its object path, so
+// the plans follow the content; a path the scene lacks ends the run naming it.
+// Only the routes between places are written here.
 std::string levelPath(int level, const std::string& rest) { return "/Levels/L" + std::to_string(level) + "/" + rest; }
 
-// Position of a scene object, or `fallback` when the scene has none there.
-Vec3 placeOf(Pilot& p, const std::string& path, Vec3 fallback) {
-    GameObject* o = p.find(path);
-    return o ? o->position() : fallback;
-}
+Vec3 placeOf(Pilot& p, const std::string& path) { return p.need(path)->position(); }
 
 // Nothing to do in this phase but wait for the level to move on.
 Task idle(Pilot& p) {
     for (;;) co_await p.frame();
 }
 
-// The shown checkpoint nearest to where the design puts it (its trigger may
-// sit a little off the drawn point).
-Ground checkpointNear(Pilot& p, Ground designed) {
-    Ground best = designed;
-    float bestDist = 25;
-    for (GameObject* o : p.allWith("destination_reached")) {
-        const Ground g = ground(o->position());
-        const float d = groundDistance(g, designed);
-        if (d < bestDist) {
-            bestDist = d;
-            best = g;
-        }
-    }
-    return best;
-}
-
-// Drives along `via` to the checkpoint and a few metres past it, so that
-// the machine's body surely crosses the trigger, then waits.
-Task driveThrough(Pilot& p, Route via, Ground designed, DriveOptions o = {}) {
-    const Ground cp = checkpointNear(p, designed);
+// Drives along `via` to the checkpoint (the trigger at `checkpoint`) and a
+// few metres past it, so that the machine's body surely crosses the trigger,
+// then waits.
+Task driveThrough(Pilot& p, Route via, std::string checkpoint, DriveOptions o = {}) {
+    const Ground cp = ground(placeOf(p, checkpoint));
     GameObject* car = p.vehicle();
     const Ground from = !via.empty() ? via.back() : car ? ground(car->position()) : cp;
     via.push_back(cp);
@@ -75,7 +55,7 @@ Task loadParkedTruck(Pilot& p, int level) {
 // The loaded truck from the quarry to the dump pad: stopped with its bed
 // over the pad, the bed tipped until the rocks have slid out.
 Task haulToDumpPad(Pilot& p, int level) {
-    const Vec3 pad = placeOf(p, levelPath(level, "Props/DumpPad"), {kDumpPad.x, 10, kDumpPad.z});
+    const Vec3 pad = placeOf(p, levelPath(level, "Props/DumpPad"));
     DriveOptions o;
     o.stop = true;
     o.cruise = 10;
@@ -98,7 +78,7 @@ Task haulToDumpPad(Pilot& p, int level) {
 // then each beam onto a placement spot that is still marked.
 Task craneCrate(Pilot& p, int level, std::string deliveryGroup) {
     GameObject* crate = p.need(levelPath(level, "Props/Crate"));
-    const Vec3 pad = placeOf(p, levelPath(level, deliveryGroup + "/Delivery"), {110, 11.5f, -8.5f});
+    const Vec3 pad = placeOf(p, levelPath(level, deliveryGroup + "/Delivery"));
     for (int attempt = 0; attempt < 4 && crate->activeInScene(); ++attempt)
         co_await craneCarry(p, crate, pad, [crate] { return !crate->activeInScene(); });
     co_await idle(p);
@@ -157,9 +137,9 @@ Task craneBeams(Pilot& p, int level, std::string spotsGroup) {
 
 Task level1(Pilot& p, int stage) {
     switch (stage) {
-        case 0: return driveThrough(p, {}, {0, 60});
-        case 2: return driveThrough(p, {{0, 80}}, {-60, 80});
-        case 3: return driveThrough(p, {}, {-95, 80});
+        case 0: return driveThrough(p, {}, levelPath(1, "Objectives/O0/Checkpoint"));
+        case 2: return driveThrough(p, {{0, 80}}, levelPath(1, "Objectives/O1/Checkpoint"));
+        case 3: return driveThrough(p, {}, levelPath(1, "Objectives/O2/Checkpoint"));
         default: return idle(p);
     }
 }
@@ -187,7 +167,7 @@ Task level3(Pilot& p, int stage) {
 // ---- Level 4: drill the boulders, clear the rocks, back to the depot -------------
 
 Task drillBoulders(Pilot& p) {
-    const Vec3 boulder = placeOf(p, "/Levels/L4/Props/Boulders/B2", {0, 11, 140});
+    const Vec3 boulder = placeOf(p, levelPath(4, "Props/Boulders/B2"));
     DriveOptions o;
     o.stop = true;
     o.cruise = 6;
@@ -219,7 +199,7 @@ Task level4(Pilot& p, int stage) {
         });
     switch (stage) {
         case 0: return drillBoulders(p);
-        case 2: return driveThrough(p, {{0, 132}}, {0, 20}, DriveOptions{8, 4});
+        case 2: return driveThrough(p, {{0, 132}}, levelPath(4, "Objectives/O1/Checkpoint"), DriveOptions{8, 4});
         default: return idle(p);
     }
 }
@@ -227,7 +207,7 @@ Task level4(Pilot& p, int stage) {
 // ---- Level 5: gravel to the pour pit -----------------------------------------------
 
 Task pourGravel(Pilot& p) {
-    const Vec3 pit = placeOf(p, "/Levels/L5/Objectives/O0/PourPit", {100, 12.5f, -80});
+    const Vec3 pit = placeOf(p, levelPath(5, "Objectives/O0/PourPit"));
     DriveOptions o;
     o.stop = true;
     o.cruise = 10;
@@ -243,7 +223,7 @@ Task pourGravel(Pilot& p) {
 Task level5(Pilot& p, int stage) {
     switch (stage) {
         case 0: return pourGravel(p);
-        case 5: return driveThrough(p, {{0, -80}}, {0, -15});
+        case 5: return driveThrough(p, {{0, -80}}, levelPath(5, "Objectives/O4/Checkpoint"));
         default: return idle(p);
     }
 }
@@ -253,9 +233,9 @@ Task level5(Pilot& p, int stage) {
 Task level6(Pilot& p, int stage) {
     DriveOptions slow{7, 4};
     switch (stage) {
-        case 0: return driveThrough(p, {}, {-55, -30}, slow);
-        case 4: return driveThrough(p, {}, {-85, -30}, slow);
-        case 6: return driveThrough(p, {}, {-115, -30}, slow);
+        case 0: return driveThrough(p, {}, levelPath(6, "Objectives/O0/SectionEnd"), slow);
+        case 4: return driveThrough(p, {}, levelPath(6, "Objectives/O3/SectionEnd"), slow);
+        case 6: return driveThrough(p, {}, levelPath(6, "Objectives/O5/SectionEnd"), slow);
         default: return idle(p);
     }
 }
@@ -263,9 +243,9 @@ Task level6(Pilot& p, int stage) {
 // ---- Level 7: the helicopter course ------------------------------------------------
 
 Task level7(Pilot& p, int stage) {
-    const Vec3 ring1 = placeOf(p, "/Levels/L7/Objectives/O0/Ring", {-45, 18, 60});
-    const Vec3 ring2 = placeOf(p, "/Levels/L7/Objectives/O6/Ring", {-45, 18, 120});
-    const Vec3 pad = placeOf(p, "/Levels/L7/Objectives/O10/Checkpoint", {-45, 13, 180});
+    const Vec3 ring1 = placeOf(p, levelPath(7, "Objectives/O0/Ring"));
+    const Vec3 ring2 = placeOf(p, levelPath(7, "Objectives/O6/Ring"));
+    const Vec3 pad = placeOf(p, levelPath(7, "Objectives/O10/Checkpoint"));
     switch (stage) {
         case 0: return fly(p, {ring1, ring2}, pad);
         case 7: return fly(p, {ring2}, pad);
@@ -278,10 +258,10 @@ Task level7(Pilot& p, int stage) {
 
 Task level8(Pilot& p, int stage) {
     switch (stage) {
-        case 0: return driveThrough(p, {}, {0, -80});
-        case 10: return driveThrough(p, {}, {-80, -80});
-        case 3: return driveThrough(p, {{0, -80}}, {0, -40});
-        case 5: return driveThrough(p, {{0, 0}}, {80, 0});
+        case 0: return driveThrough(p, {}, levelPath(8, "Objectives/O0/Checkpoint"));
+        case 10: return driveThrough(p, {}, levelPath(8, "Objectives/O8/Checkpoint"));
+        case 3: return driveThrough(p, {{0, -80}}, levelPath(8, "Objectives/O2/Checkpoint"));
+        case 5: return driveThrough(p, {{0, 0}}, levelPath(8, "Objectives/O4/Checkpoint"));
         default: return idle(p);
     }
 }
@@ -291,10 +271,10 @@ Task level8(Pilot& p, int stage) {
 Task level9(Pilot& p, int stage) {
     GameObject* car = p.vehicle();
     const bool mountainTruck = car && car->name() == "MountainTruck";
-    if (stage == 0 && !mountainTruck) return driveThrough(p, {}, {144, 0});
+    if (stage == 0 && !mountainTruck) return driveThrough(p, {}, levelPath(9, "Objectives/O0/MountainGate"));
     switch (stage) {
-        case 0: return driveThrough(p, {}, {150, 80});
-        case 10: return driveThrough(p, {}, {150, 160});
+        case 0: return driveThrough(p, {}, levelPath(9, "Objectives/O0/Halfway"));
+        case 10: return driveThrough(p, {}, levelPath(9, "Objectives/O8/Checkpoint"));
         default: return idle(p);
     }
 }

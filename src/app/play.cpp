@@ -7,6 +7,7 @@
 #include "app/cli.h"
 #include "app/commands.h"
 #include "app/dump.h"
+#include "app/engine_start.h"
 #include "app/replay.h"
 #include "app/run_end.h"
 #include "app/scene_catalog.h"
@@ -37,28 +38,19 @@ void describeObject(const GameObject& o, std::ostream& out) {
 
 void setWindowPlay(PlayBackend backend) { windowPlay() = std::move(backend); }
 
+EngineStartOptions playEngineStart(const PlayOptions& options) {
+    EngineStartOptions start;
+    start.command = "play";
+    start.desktopPointer = options.desktopPointer;
+    start.prefsPath = options.prefsPath.empty() ? defaultPrefsPath() : options.prefsPath;
+    start.gameRoot = options.gameRoot;
+    return start;
+}
+
 int playHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err) {
-    Engine::resetStatics();
-    Engine engine;
-    engine.log.echo = false;
-    if (options.desktopPointer) {
-        engine.platform = Platform::Other;
-        engine.input.desktopPointer = true;
-    }
-
-    const std::string prefsPath = options.prefsPath.empty() ? defaultPrefsPath() : options.prefsPath;
-    std::string problem;
-    auto store = SqlitePrefStore::open(prefsPath, &problem);
-    if (!problem.empty()) err << prefsPath << ": " << problem << "\n";
-    if (store) engine.setPrefs(std::move(store));
-
-    SceneCatalog catalog(options.gameRoot.empty() ? defaultGameRoot() : options.gameRoot, {});
-    problem.clear();
-    if (!catalog.loadBuildList(engine, problem) || engine.buildList.empty()) {
-        err << "rockyard play: no build list: " << (problem.empty() ? "it is empty" : problem) << "\n";
-        return 2;
-    }
-    engine.installRegisteredSystems();
+    StartedEngine started = startEngine(playEngineStart(options), err);
+    if (!started.ok()) return started.exitCode;
+    Engine& engine = *started.engine;
 
     if (!options.replayPath.empty()) {
         std::ifstream tapeFile(options.replayPath, std::ios::binary);
@@ -67,6 +59,7 @@ int playHeadless(const PlayOptions& options, std::ostream& out, std::ostream& er
             return 2;
         }
         const std::string tape((std::istreambuf_iterator<char>(tapeFile)), {});
+        std::string problem;
         if (!replayTape(engine, tape, problem)) {
             err << options.replayPath << ":" << problem << "\n";
             return 2;

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/engine_start.h"
+
 namespace rk::app {
 
 struct PlayOptions {
@@ -26,6 +28,10 @@ inline constexpr long long kHeadlessPlayFrames = 150;
 
 using PlayBackend = std::function<int(const PlayOptions&, std::ostream& out, std::ostream& err)>;
 void setWindowPlay(PlayBackend backend);
+
+// How `play` starts its engine, headless or in the window: the store
+// (the default file unless --prefs), the game's build list.
+EngineStartOptions playEngineStart(const PlayOptions& options);
 
 int playHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err);
 

@@ -5,10 +5,9 @@
 
 #include "app/cli.h"
 #include "app/dump.h"
+#include "app/engine_start.h"
 #include "app/replay.h"
 #include "app/run_end.h"
-#include "app/scene_catalog.h"
-#include "platform/prefs/pref_store.h"
 
 namespace rk::app {
 
@@ -31,22 +30,13 @@ int replayCommand(const std::vector<std::string>& args, std::ostream& out, std::
     }
     const std::string tape((std::istreambuf_iterator<char>(f)), {});
 
-    Engine::resetStatics();
-    Engine engine;
-    engine.log.echo = false;
-    if (!prefsPath.empty()) {
-        std::string problem;
-        auto store = SqlitePrefStore::open(prefsPath, &problem);
-        if (!problem.empty()) err << prefsPath << ": " << problem << "\n";
-        engine.setPrefs(std::move(store));
-    }
-    SceneCatalog catalog(defaultGameRoot(), {});
+    EngineStartOptions start;
+    start.command = "replay";
+    start.prefsPath = prefsPath;
+    StartedEngine started = startEngine(start, err);
+    if (!started.ok()) return started.exitCode;
+    Engine& engine = *started.engine;
     std::string problem;
-    if (!catalog.loadBuildList(engine, problem)) {
-        err << "rockyard replay: no build list: " << problem << "\n";
-        return 2;
-    }
-    engine.installRegisteredSystems();
     if (!replayTape(engine, tape, problem)) {
         err << positional[0] << ":" << problem << "\n";
         return 2;

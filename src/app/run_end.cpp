@@ -13,11 +13,15 @@ void endRunAsQuit(Engine& engine) {
     engine.prefs().flush();
 }
 
-std::string finalSaveProblem(Engine& engine, const std::string& storeName) {
+}  // namespace rk::app
+
+namespace rk::app {
+
+int exitCodeAfterSave(Engine& engine, int code, const std::string& program, std::ostream& err) {
     const std::string& why = engine.prefs().flushError();
-    if (why.empty()) return "";
-    return (storeName.empty() ? std::string("the in-memory store") : storeName) +
-           ": the final save of the preference store failed: " + why;
+    if (why.empty()) return code;
+    err << "rockyard " << program << ": progress could not be saved: " << why << "\n";
+    return code == 2 ? code : kExitNotSaved;
 }
 
 }  // namespace rk::app

@@ -2,6 +2,7 @@
 // and removals, then a store flush (nothing when the game already quit).
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -10,9 +11,10 @@ namespace rk::app {
 
 void endRunAsQuit(Engine& engine);
 
-// After the run's end: "STORE: the final save of the preference store
-// failed: REASON" when the last flush did not commit (STORE is `storeName`,
-// or "the in-memory store"), else "". Runs that save nothing exit 3 on it.
-std::string finalSaveProblem(Engine& engine, const std::string& storeName);
+// Exit code of a run whose last save failed: the program says why on `err`
+// and exits 3, unless it already exits 2 (it did not run as asked). A run
+// whose progress was not saved must never look like a success.
+constexpr int kExitNotSaved = 3;
+int exitCodeAfterSave(Engine& engine, int code, const std::string& program, std::ostream& err);
 
 }  // namespace rk::app

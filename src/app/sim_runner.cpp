@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/dump.h"
+#include "app/engine_start.h"
 #include "app/json_text.h"
 #include "app/path_hints.h"
 #include "app/run_end.h"
@@ -118,38 +119,28 @@ SimHooks& simHooks() {
 
 SimRunner::SimRunner(SimConfig config, std::ostream& out, std::ostream& err)
     : config_(std::move(config)), out_(out), err_(err), catalog_(config_.gameRoot, config_.sceneDirs) {
-    // A fresh start of the app: class-wide state back to its initial values
-    // before the engine (time scale 1, master volume 1) is made.
-    Engine::resetStatics();
-    engine_ = std::make_unique<Engine>();
     setUp();
 }
 
 SimRunner::~SimRunner() = default;
 
 void SimRunner::setUp() {
-    Engine& e = *engine_;
-    e.log.echo = config_.echoLog;
-    e.urls.launchBrowser = false;
-    if (!config_.prefsPath.empty()) {
-        std::string problem;
-        auto store = SqlitePrefStore::open(config_.prefsPath, &problem);
-        if (!problem.empty()) toErr() << config_.prefsPath << ": " << problem << "\n";
-        if (!store) {
-            toErr() << config_.prefsPath << ": the preference store could not be opened\n";
-            setUpFailed_ = true;
-        } else {
-            e.setPrefs(std::move(store));
-        }
-    }
-    if (!config_.buildList.empty()) {
-        e.buildList = config_.buildList;
-    } else {
-        catalog_.loadBuildList(e, buildListProblem_);
-    }
-    e.installRegisteredSystems();
-    if (simHooks().prepareEngine) simHooks().prepareEngine(e);
-    flushesAtStart_ = e.prefs().flushCount();
+    EngineStartOptions start;
+    start.command = "sim";
+    start.echoLog = config_.echoLog;
+    start.prefsPath = config_.prefsPath;
+    start.gameRoot = config_.gameRoot;
+    start.sceneDirs = config_.sceneDirs;
+    start.buildList = config_.buildList;
+    // A script may load scene files of its own; a missing build list only
+    // matters to a line that names a build entry.
+    start.requireBuildList = false;
+    StartedEngine started = startEngine(start, err_);
+    engine_ = std::move(started.engine);
+    setUpFailed_ = !started.ok();
+    buildListProblem_ = started.buildListProblem;
+    if (simHooks().prepareEngine) simHooks().prepareEngine(*engine_);
+    flushesAtStart_ = engine_->prefs().flushCount();
 }
 
 std::ostream& SimRunner::toOut() {
@@ -187,17 +178,11 @@ int SimRunner::run(const SimScript& script) {
     } catch (const Stop&) {
     }
     finish();
-    return worst_;
+    out_.flush();
+    return exitCodeAfterSave(*engine_, worst_, "sim", err_);
 }
 
-void SimRunner::finish() {
-    endRunAsQuit(*engine_);
-    const std::string failed = finalSaveProblem(*engine_, config_.prefsPath);
-    if (failed.empty()) return;
-    toErr() << failed << "\n";
-    // A bad script or scene keeps its 2; otherwise the lost save is the news.
-    if (worst_ < 2) worst_ = 3;
-}
+void SimRunner::finish() { endRunAsQuit(*engine_); }
 
 GameObject* SimRunner::object(const SimCommand& c) {
     Scene* s = engine_->scene();

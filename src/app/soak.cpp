@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "app/dump.h"
+#include "app/engine_start.h"
 #include "app/run_end.h"
-#include "app/scene_catalog.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/ui.h"
@@ -239,7 +239,6 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
     } cleanup{tempDir};
 
     std::string failed;  // the first failing check
-    std::string finalSave;  // why the last save of the store failed, if it did
     auto fail = [&](const std::string& check, const std::string& detail) {
         err << "rockyard soak: FAILED " << check << ": " << detail << "\n";
         if (failed.empty()) failed = check;
@@ -249,33 +248,24 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
     uint64_t peak = 0, finalRss = 0;
     double gameSeconds = 0, warmupSeconds = 0;
     std::vector<uint64_t> samples;
+    std::string saveProblem;
     long long frames = 0;
     int loads = 0, presses = 0;
     {
-        Engine::resetStatics();
-        Engine engine;
-        engine.log.echo = false;
-        engine.historyLimit = 1000;  // a long session keeps only recent records
-        std::string problem;
-        auto store = SqlitePrefStore::open(prefsPath, &problem);
-        if (!problem.empty()) err << prefsPath << ": " << problem << "\n";
-        if (!store->persistent()) {
-            err << "rockyard soak: the store at " << prefsPath << " cannot be written\n";
-            return 2;
-        }
-        engine.setPrefs(std::move(store));
-        SceneCatalog catalog(o.gameRoot.empty() ? defaultGameRoot() : o.gameRoot, {});
-        problem.clear();
-        if (!catalog.loadBuildList(engine, problem)) {
-            err << "rockyard soak: no build list: " << problem << "\n";
-            return 2;
-        }
+        EngineStartOptions start;
+        start.command = "soak";
+        start.historyLimit = 1000;  // a long session keeps only recent records
+        start.prefsPath = prefsPath;
+        start.requireWritableStore = true;
+        start.gameRoot = o.gameRoot;
+        StartedEngine started = startEngine(start, err);
+        if (!started.ok()) return started.exitCode;
+        Engine& engine = *started.engine;
         const int playIndex = buildIndexOf(engine, "GamePlay");
         if (playIndex < 0) {
             err << "rockyard soak: the build list has no \"GamePlay\"\n";
             return 2;
         }
-        engine.installRegisteredSystems();
 
         const double dt = engine.stepLength;
         const long long framesPerLevel = std::max<long long>(1, std::llround(o.minutesPerLevel * 60.0 / dt));
@@ -328,8 +318,8 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
         }
         presses = player.buttonPresses();
         endRunAsQuit(engine);
-        finalSave = finalSaveProblem(engine, prefsPath);
-        if (!finalSave.empty()) fail("store", finalSave);
+        saveProblem = engine.prefs().flushError();
+        if (!saveProblem.empty()) fail("store", "the last flush failed: " + saveProblem);
         flushed = engine.prefs().values();
         finalRss = residentBytes();
         peak = std::max(peak, finalRss);
@@ -361,7 +351,10 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
                   mb(peak), mb(finalRss), growth * 100);
     out << line;
     out << (failed.empty() ? "soak: all checks held\n" : "soak: FAILED (" + failed + ")\n");
-    if (!finalSave.empty()) return 3;  // progress was lost: worse news than a failed check
+    if (!saveProblem.empty()) {
+        err << "rockyard soak: progress could not be saved: " << saveProblem << "\n";
+        return kExitNotSaved;
+    }
     return failed.empty() ? 0 : 1;
 }
 

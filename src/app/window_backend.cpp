@@ -10,10 +10,9 @@
 #include "app/scene_catalog.h"
 #include "app/sim_runner.h"
 #include "platform/core/engine.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/window/frame_host.h"
 #include "platform/window/screenshot.h"
-#include "platform/window/window_game.h"
+#include "app/window_game.h"
 
 namespace rk::app {
 
@@ -25,19 +24,12 @@ int playInWindow(const PlayOptions& o, std::ostream& out, std::ostream& err) {
         err << "rockyard play: " << why << "; playing headless\n";
         return playHeadless(o, out, err);
     }
-    const std::string root = o.gameRoot.empty() ? defaultGameRoot() : o.gameRoot;
-    setAssetRoots({root + "/assets"});
+    setAssetRoots({(o.gameRoot.empty() ? defaultGameRoot() : o.gameRoot) + "/assets"});
     WindowOptions w;
     w.desktopPointer = o.desktopPointer;
     w.quitAfterFrames = o.quitAfterFrames.value_or(-1);
-    w.prefsPath = o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath;
+    w.start = playEngineStart(o);
     w.messages = &err;
-    w.prepare = [root](Engine& e, std::string& error) {
-        SceneCatalog catalog(root, {});
-        if (!catalog.loadBuildList(e, error)) return false;
-        if (e.buildList.empty()) error = "no build list: it is empty";
-        return !e.buildList.empty();
-    };
     bool dumpFailed = false;
     if (!o.dumpOnExit.empty())
         w.dumpOnExit = [&](Engine& e) {

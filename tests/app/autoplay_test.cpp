@@ -4,6 +4,7 @@
 // menu to the level-complete panel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -159,6 +160,38 @@ TEST(AutoplayCommand, StageLinesAndExitCodes) {
         EXPECT_EQ(cli(c.args, out, err), c.rc) << c.args.back();
         EXPECT_NE(err.find(c.err), std::string::npos) << c.args.back() << ": " << err;
     }
+}
+
+// The plans read their targets from the scene: a content change that moves
+// a target away from its path ends the run with the path, not a drive to a
+// remembered place.
+TEST(AutoplayCommand, ATargetMissingFromTheSceneEndsTheRunNamingItsPath) {
+    namespace fs = std::filesystem;
+    rk::test::TempDir dir;
+    const fs::path game = fs::path(dir.path()) / "game";
+    fs::create_directories(game);
+    for (const char* d : {"scenes", "prefabs"})
+        fs::copy(fs::path(rk::app::defaultGameRoot()) / d, game / d, fs::copy_options::recursive);
+    const std::string prefab = (game / "prefabs/levels/level_01.json").string();
+    std::string text = rk::test::readFile(prefab);
+    // The first checkpoint renamed, with the one reference to it.
+    const std::string path = "\"/Levels/L1/Objectives/O0/Checkpoint\"";
+    ASSERT_NE(text.find(path), std::string::npos);
+    text.replace(text.find(path), path.size(), "\"/Levels/L1/Objectives/O0/Gate1\"");
+    const std::string name = "\"name\": \"Checkpoint\"";
+    ASSERT_NE(text.find(name), std::string::npos);
+    text.replace(text.find(name), name.size(), "\"name\": \"Gate1\"");
+    rk::test::writeFile(prefab, text);
+
+    rk::app::AutoplayConfig cfg;
+    cfg.level = 1;
+    cfg.gameRoot = game.string();
+    cfg.maxGameSeconds = 60;
+    std::ostringstream out, err;
+    rk::app::AutoplayResult r;
+    EXPECT_NE(rk::app::runAutoplay(cfg, out, err, &r), 0);
+    EXPECT_FALSE(r.completed);
+    EXPECT_NE(r.problem.find("/Levels/L1/Objectives/O0/Checkpoint"), std::string::npos) << r.problem << err.str();
 }
 
 // ---- Every career level ---------------------------------------------------------------

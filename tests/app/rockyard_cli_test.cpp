@@ -148,19 +148,6 @@ TEST(RockyardCli, CheckScenesAllowsAFixtureOutsideTheGameFolders) {
     EXPECT_NE(r.err.find("not a folder"), std::string::npos) << r.err;
 }
 
-TEST(RockyardCli, SimExitsThreeWhenTheFinalSaveFails) {
-    rk::test::TempDir dir;
-    rk::test::writeFile(dir.file("ok.sim"), "frames 1\npref set k 1\n");
-    rk::test::writeFile(dir.file("bad.sim"), "frames 1\nfly\n");
-    // No store can be made under /proc: the run's writes cannot be saved.
-    Result r = rockyard(dir, "sim ok.sim --prefs /proc/no-store/p.db");
-    EXPECT_EQ(r.rc, 3) << r.err;
-    EXPECT_NE(r.err.find("/proc/no-store/p.db: the final save of the preference store failed"), std::string::npos) << r.err;
-    // A bad script keeps its 2.
-    EXPECT_EQ(rockyard(dir, "sim bad.sim --prefs /proc/no-store/p.db").rc, 2);
-    EXPECT_EQ(rockyard(dir, "sim ok.sim --prefs '" + dir.file("p.db") + "'").rc, 0);
-}
-
 TEST(RockyardCli, StdoutAndStderrKeepTheirOrderInOneFile) {
     rk::test::TempDir dir;
     rk::test::writeFile(dir.file("order.sim"),

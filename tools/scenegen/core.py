@@ -176,13 +176,23 @@ def canvas(name, sort, kids, active=None, comps=None):
 
 # ---- Files -----------------------------------------------------------------------
 
-def write_json(rel, data):
-    path = os.path.join(ROOT, rel)
+# Where the files go: the repository (ROOT) unless gen_scenes --check points
+# this at a temporary folder. WRITTEN collects every file written, relative.
+OUT = ROOT
+WRITTEN = []
+
+
+def write_text(rel, text):
+    path = os.path.join(OUT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    text = dumps(data)
     with open(path, "w") as f:
-        f.write(text + "\n")
+        f.write(text)
+    WRITTEN.append(os.path.normpath(rel))
     return path
+
+
+def write_json(rel, data):
+    return write_text(rel, dumps(data) + "\n")
 
 
 def dumps(v, ind=0):

@@ -5,7 +5,7 @@ import math
 import levels
 import terrain
 import ui_play
-from core import C, O, button, call, canvas, label, mesh, objarg, panel_bg, rect, text_el
+from core import C, O, P, button, call, canvas, label, mesh, objarg, panel_bg, rect, text_el
 from terrain import GROUND
 
 BG = [0.08, 0.1, 0.14, 1]
@@ -175,7 +175,8 @@ def road_strips():
 
 
 def site():
-    t = C("Terrain", size=list(terrain.SIZE), resolution=terrain.RES, generator="heights", heights=terrain.samples())
+    t = C("Terrain", size=list(terrain.SIZE), resolution=terrain.RES, generator="heights",
+          heights={"file": terrain.HEIGHTS_FILE})
     decor = [
         mesh("SiteOffice", (22, GROUND + 1.5, 22), (8, 3, 4), [0.85, 0.85, 0.8], collider="box"),
         mesh("OfficeRoof", (22, GROUND + 3.1, 22), (8.6, 0.2, 4.6), [0.3, 0.35, 0.5]),
@@ -200,7 +201,12 @@ def site():
     ] + road_strips() + [O("Decor", kids=decor)])
 
 
+def level_prefab(n):
+    return "levels/level_%02d.json" % n
+
+
 def gameplay():
+    """The play scene and its level prefabs ({prefab name: object tree})."""
     lvls = [f() for f in levels.ALL]
     loaders = [O("Loader%d" % L.n, comps=[C("level_object_loader", level=L.n, Enable=[L.root],
                                            Disable=["/Cameras/Intro"])]) for L in lvls]
@@ -216,7 +222,7 @@ def gameplay():
             C("Camera", isMain=True, farClip=1000, background=[0.55, 0.7, 0.9, 1]), C("AudioSource")]),
         O("Intro", pos=(-60, 40, -80), euler=(20, 35, 0), comps=[C("Camera", depth=-1, farClip=800)]),
     ])
-    return {"name": "GamePlay", "fog": {"enabled": True, "start": 120, "end": 600, "color": [0.62, 0.72, 0.82]},
+    scene = {"name": "GamePlay", "fog": {"enabled": True, "start": 120, "end": 600, "color": [0.62, 0.72, 0.82]},
             "objects": [
                 # The level-end component first: its start raises drop_count before any placement spot starts.
                 ui_play.shared_ui(),
@@ -226,5 +232,6 @@ def gameplay():
                 O("Spare", active=False),
                 O("Loaders", kids=loaders),
                 O("Briefings", kids=briefings),
-                O("Levels", kids=[L.build() for L in lvls]),
+                O("Levels", kids=[P(level_prefab(L.n), "L%d" % L.n) for L in lvls]),
             ]}
+    return scene, {level_prefab(L.n): L.build() for L in lvls}

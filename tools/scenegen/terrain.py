@@ -6,6 +6,7 @@ samples, so what the scene places on a pad sits exactly on the collision
 surface.
 """
 
+import json
 import math
 
 GROUND = 10.0
@@ -97,6 +98,16 @@ def samples():
             x = ORIGIN[0] + SIZE[0] * i / (RES - 1)
             out.append(round(min(max(height(x, z) / SIZE[1], 0.0), 1.0), 5))
     return out
+
+
+# The samples' file beside the play scene (its Terrain names it), one grid
+# row of RES values a line, south to north.
+HEIGHTS_FILE = "terrain/site.heights"
+
+
+def heights_text():
+    s = samples()
+    return "".join(" ".join(json.dumps(v) for v in s[j * RES:(j + 1) * RES]) + "\n" for j in range(RES))
 
 
 _cache = None

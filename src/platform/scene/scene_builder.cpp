@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/scene/json_file.h"
 #include "platform/scene/name_hints.h"
+#include "platform/scene/number_file.h"
 
 namespace fs = std::filesystem;
 
@@ -417,7 +418,12 @@ void Assembler::resolveFields() {
         const Frame& frame = *p.frame;
         ctx.resolveObject = [this, &frame](const std::string& path) { return resolve(path, frame); };
         try {
-            p.field->set(p.component, *p.value, ctx);
+            if ((p.field->kind == "floats" || p.field->kind == "ints") && isNumberFileRef(*p.value)) {
+                const json numbers = readNumberFile(roots_, frame.doc->path, *p.value);
+                p.field->set(p.component, numbers, ctx);
+            } else {
+                p.field->set(p.component, *p.value, ctx);
+            }
         } catch (const SkipReference&) {
         } catch (const FieldError& e) {
             fail(frame, p.object, p.field->name, e.what());

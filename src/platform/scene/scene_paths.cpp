@@ -134,6 +134,10 @@ fs::path FileRoots::findScene(const std::string& nameOrPath, std::string& proble
     return find(bases, nameOrPath, true, "scene file", problem);
 }
 
+fs::path FileRoots::findBeside(const fs::path& namingFile, const std::string& name, std::string& problem) const {
+    return find({namingFile.parent_path()}, name, false, "file", problem);
+}
+
 fs::path FileRoots::findPrefab(const std::string& name, std::string& problem) const {
     std::vector<fs::path> bases;
     if (roots_.size() > 1) bases.push_back(roots_[1].canon);

@@ -50,6 +50,11 @@ public:
     // prefabs/, then each extra folder itself.
     std::filesystem::path findPrefab(const std::string& name, std::string& problem) const;
 
+    // A data file a scene or prefab names (`name` relative to the folder of
+    // `namingFile`, already resolved), confined like the files themselves.
+    std::filesystem::path findBeside(const std::filesystem::path& namingFile, const std::string& name,
+                                     std::string& problem) const;
+
     bool allowed(const std::filesystem::path& resolved) const;
     // "scenes/GamePlay.json": the root's folder name and the path inside it.
     std::string display(const std::filesystem::path& resolved) const;

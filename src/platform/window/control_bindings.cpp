@@ -16,7 +16,7 @@ constexpr float kTriggerOn = 0.3f;
 float dead(float v) { return std::fabs(v) < kPadDeadZone ? 0.0f : v; }
 
 // The first call of the list to `op`, or null.
-const ActionCall* callTo(const ActionList& list, const char* op) {
+const ActionCall* callTo(const ActionList& list, const std::string& op) {
     for (const auto& c : list.calls)
         if (c.operation == op) return &c;
     return nullptr;
@@ -31,17 +31,34 @@ float argValue(const ActionCall& c) {
     }
 }
 
+bool argMatches(const ActionCall& c, BindingArg want) {
+    switch (want) {
+        case BindingArg::Any: return true;
+        case BindingArg::NonZero: return argValue(c) != 0;
+        case BindingArg::Negative: return argValue(c) < 0;
+        case BindingArg::Positive: return argValue(c) > 0;
+    }
+    return false;
+}
+
+// Whether the list's first call to the binding's operation recognises it.
+bool recognises(const ActionList& list, const HeldControlBinding& b) {
+    const ActionCall* c = callTo(list, b.operation);
+    return c && argMatches(*c, b.arg);
+}
+
 }  // namespace
 
-ControlBindings::ControlBindings(Engine& engine) : engine_(engine) {}
+ControlBindings::ControlBindings(Engine& engine, ControlBindingTable table)
+    : engine_(engine), table_(std::move(table)) {}
 
 ControlBindings::~ControlBindings() {
     engine_.input.clearStick(&stickSourceLeft_);
     engine_.input.clearStick(&stickSourceRight_);
 }
 
-GameObject* ControlBindings::boundElement(const std::string& action) const {
-    auto it = bound_.find(action);
+GameObject* ControlBindings::boundElement(const std::string& role) const {
+    auto it = bound_.find(role);
     return it == bound_.end() ? nullptr : it->second;
 }
 
@@ -62,8 +79,8 @@ void ControlBindings::scan(UiSystem& ui) {
     bound_.clear();
     wheel_ = nullptr;
     sticks_.clear();
-    auto bind = [&](const char* action, GameObject* o) {
-        if (!bound_.count(action)) bound_[action] = o;
+    auto bind = [&](const std::string& role, GameObject* o) {
+        if (!bound_.count(role)) bound_[role] = o;
     };
     for (const UiDrawItem& it : ui.drawList()) {
         if (!it.visible || !it.object->activeInScene()) continue;
@@ -72,15 +89,11 @@ void ControlBindings::scan(UiSystem& ui) {
             Component* c = cp.get();
             if (!c->enabled()) continue;
             if (auto* pe = dynamic_cast<PointerEvents*>(c)) {
-                if (callTo(pe->onDown, "CarAccelForward")) bind("accelerate", o);
-                if (callTo(pe->onDown, "CarAccelBack")) bind("reverse", o);
-                if (const ActionCall* h = callTo(pe->onDown, "CarHandBrake"); h && argValue(*h) != 0) bind("handbrake", o);
-                if (const ActionCall* s = callTo(pe->onDown, "CarSteer")) {
-                    if (argValue(*s) < 0) bind("steer-left", o);
-                    else if (argValue(*s) > 0) bind("steer-right", o);
-                }
-            } else if (auto* b = dynamic_cast<Button*>(c)) {
-                if (const ActionCall* h = callTo(b->onClick, "CarHandBrake"); h && argValue(*h) != 0) bind("handbrake", o);
+                for (const HeldControlBinding& b : table_.held)
+                    if (recognises(pe->onDown, b)) bind(b.role, o);
+            } else if (auto* bt = dynamic_cast<Button*>(c)) {
+                for (const HeldControlBinding& b : table_.held)
+                    if (b.onButtonClick && recognises(bt->onClick, b)) bind(b.role, o);
             } else if (auto* w = dynamic_cast<SteeringWheel*>(c)) {
                 if (!wheel_) wheel_ = w;
             } else if (auto* st = dynamic_cast<JoystickStick*>(c)) {
@@ -110,9 +123,27 @@ void ControlBindings::hold(UiSystem& ui, Held& h, GameObject* target, bool want)
     }
 }
 
+bool ControlBindings::anyHeld(const std::vector<std::string>& keys) const {
+    for (const std::string& k : keys)
+        if (engine_.input.keyHeld(k)) return true;
+    return false;
+}
+
+bool ControlBindings::wanted(const HeldControlBinding& b) const {
+    if (anyHeld(b.keys)) return true;
+    switch (b.pad) {
+        case PadControl::None: return false;
+        case PadControl::RightTrigger: return pad_.rightTrigger > kTriggerOn;
+        case PadControl::LeftTrigger: return pad_.leftTrigger > kTriggerOn;
+        case PadControl::A: return pad_.a;
+        case PadControl::LeftStickLeft: return dead(pad_.leftX) < 0;
+        case PadControl::LeftStickRight: return dead(pad_.leftX) > 0;
+    }
+    return false;
+}
+
 void ControlBindings::steer(float dt) {
-    const Input& in = engine_.input;
-    const float keys = float(in.keyHeld("D") || in.keyHeld("Right")) - float(in.keyHeld("A") || in.keyHeld("Left"));
+    const float keys = float(anyHeld(table_.wheelRight)) - float(anyHeld(table_.wheelLeft));
     const float padX = dead(pad_.leftX);
     // The keys ramp towards full lock and back, as a thumb turns the wheel.
     if (keys != 0.0f) {
@@ -141,11 +172,15 @@ void ControlBindings::steer(float dt) {
 
 void ControlBindings::sticks() {
     Input& in = engine_.input;
-    auto keyAxis = [&](const char* pos, const char* neg) { return float(in.keyHeld(pos)) - float(in.keyHeld(neg)); };
-    const Vec2 left{std::clamp(keyAxis("H", "F") + dead(pad_.leftX), -1.0f, 1.0f),
-                    std::clamp(keyAxis("T", "G") + dead(pad_.leftY), -1.0f, 1.0f)};
-    const Vec2 right{std::clamp(keyAxis("L", "J") + dead(pad_.rightX), -1.0f, 1.0f),
-                     std::clamp(keyAxis("I", "K") + dead(pad_.rightY), -1.0f, 1.0f)};
+    auto keyAxis = [&](const std::string& pos, const std::string& neg) {
+        return float(!pos.empty() && in.keyHeld(pos)) - float(!neg.empty() && in.keyHeld(neg));
+    };
+    const StickKeyBinding& lk = table_.leftStick;
+    const StickKeyBinding& rk = table_.rightStick;
+    const Vec2 left{std::clamp(keyAxis(lk.right, lk.left) + dead(pad_.leftX), -1.0f, 1.0f),
+                    std::clamp(keyAxis(lk.up, lk.down) + dead(pad_.leftY), -1.0f, 1.0f)};
+    const Vec2 right{std::clamp(keyAxis(rk.right, rk.left) + dead(pad_.rightX), -1.0f, 1.0f),
+                     std::clamp(keyAxis(rk.up, rk.down) + dead(pad_.rightY), -1.0f, 1.0f)};
     in.clearStick(&stickSourceLeft_);
     in.clearStick(&stickSourceRight_);
     knobs_.clear();
@@ -165,17 +200,8 @@ void ControlBindings::dispatchUi(Scene&) {
     UiSystem* ui = UiSystem::of(engine_);
     if (!ui) return;
     scan(*ui);
-    const Input& in = engine_.input;
-    const bool accel = in.keyHeld("W") || in.keyHeld("Up") || pad_.rightTrigger > kTriggerOn;
-    const bool reverse = in.keyHeld("S") || in.keyHeld("Down") || pad_.leftTrigger > kTriggerOn;
-    const bool brake = in.keyHeld("Space") || pad_.a;
-    const bool left = in.keyHeld("A") || in.keyHeld("Left") || dead(pad_.leftX) < 0;
-    const bool right = in.keyHeld("D") || in.keyHeld("Right") || dead(pad_.leftX) > 0;
-    hold(*ui, held_["accelerate"], boundElement("accelerate"), accel);
-    hold(*ui, held_["reverse"], boundElement("reverse"), reverse);
-    hold(*ui, held_["handbrake"], boundElement("handbrake"), brake);
-    hold(*ui, held_["steer-left"], wheel_ ? nullptr : boundElement("steer-left"), left);
-    hold(*ui, held_["steer-right"], wheel_ ? nullptr : boundElement("steer-right"), right);
+    for (const HeldControlBinding& b : table_.held)
+        hold(*ui, held_[b.role], b.notWithWheel && wheel_ ? nullptr : boundElement(b.role), wanted(b));
     steer(engine_.frameTime() > 0 ? engine_.frameTime() : 1.0f / 60.0f);
     sticks();
 }

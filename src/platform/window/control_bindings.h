@@ -1,16 +1,12 @@
 // Keyboard and game-controller play on the same on-screen controls a finger
-// uses, found each frame among the visible UI by what they are bound to:
-//   W / Up, right trigger      the pedal whose down calls CarAccelForward
-//   S / Down, left trigger     the pedal whose down calls CarAccelBack
-//   Space, controller A        the control whose down calls CarHandBrake(true)
-//   A D / Left Right, left X   the steering wheel (turned as a finger would
-//                              turn it), or steering buttons (CarSteer < 0, > 0)
-//   T F G H, left stick        the leftmost on-screen stick's axes
-//   I J K L, right stick       the rightmost on-screen stick's axes
-//   controller B / Back        Escape (the Back key)
-// Pedals and buttons are pressed through the UI system's dispatch, so they
-// behave exactly like a held finger; the keys themselves still reach the
-// game as keys. Runs after the UI system's dispatch in each frame.
+// uses. The game registers a table of bindings; each frame the visible UI is
+// scanned for the controls the table's entries recognise (by the operation
+// an element's press or click calls), and the entry's keys or controller
+// input hold that element down through the UI system's dispatch, so it
+// behaves exactly like a held finger; the keys themselves still reach the
+// game as keys. The steering wheel is turned as a thumb would turn it and
+// the on-screen sticks get axis values. Runs after the UI system's dispatch
+// in each frame.
 #pragma once
 
 #include <map>
@@ -31,16 +27,49 @@ struct PadState {
     bool a = false;
 };
 
+// Which controller input holds a control.
+enum class PadControl { None, RightTrigger, LeftTrigger, A, LeftStickLeft, LeftStickRight };
+
+// Which argument of the recognising call counts.
+enum class BindingArg { Any, NonZero, Negative, Positive };
+
+// A control held while one of its keys (or its controller input) is held.
+// An element is recognised by the first call to `operation` in its
+// pointer-down list, or in a button's click list when `onButtonClick`.
+struct HeldControlBinding {
+    std::string role;  // the name boundElement() answers to
+    std::string operation;
+    BindingArg arg = BindingArg::Any;
+    bool onButtonClick = false;
+    std::vector<std::string> keys;
+    PadControl pad = PadControl::None;
+    bool notWithWheel = false;  // left alone while a steering wheel is on screen
+};
+
+// Keys moving one on-screen stick's axes to +1 / -1.
+struct StickKeyBinding {
+    std::string right, left, up, down;
+};
+
+struct ControlBindingTable {
+    std::vector<HeldControlBinding> held;  // held in this order each frame
+    // Keys turning the on-screen steering wheel (the controller's left
+    // stick turns it in proportion).
+    std::vector<std::string> wheelLeft, wheelRight;
+    StickKeyBinding leftStick, rightStick;  // the leftmost and rightmost stick
+};
+
 class ControlBindings : public EngineSystem {
 public:
-    explicit ControlBindings(Engine& engine);
+    ControlBindings(Engine& engine, ControlBindingTable table);
     ~ControlBindings() override;
 
     void setPad(const PadState& pad) { pad_ = pad; }
     // Knob positions of sticks worked from keys or a controller (for drawing).
     const std::map<const JoystickStick*, Vec2>& stickKnobs() const { return knobs_; }
-    // The control each action reaches now (null: none visible); for tests.
-    GameObject* boundElement(const std::string& action) const;
+    // The control a role reaches now (null: none visible); for tests.
+    GameObject* boundElement(const std::string& role) const;
+    const ControlBindingTable& table() const { return table_; }
 
     void sceneUnloading(Scene&) override;
     void dispatchUi(Scene&) override;
@@ -56,10 +85,13 @@ private:
     };
     void scan(UiSystem& ui);
     void hold(UiSystem& ui, Held& h, GameObject* target, bool want);
+    bool wanted(const HeldControlBinding& b) const;
+    bool anyHeld(const std::vector<std::string>& keys) const;
     void steer(float dt);
     void sticks();
 
     Engine& engine_;
+    ControlBindingTable table_;
     PadState pad_;
     std::map<std::string, GameObject*> bound_;
     std::map<std::string, Held> held_;

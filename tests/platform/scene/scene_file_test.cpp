@@ -2,6 +2,8 @@
 // every field kind, references in both directions, the load wave.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/core/engine.h"
 #include "platform/scene/scene_file.h"
 #include "scene_test_support.h"
@@ -140,6 +142,36 @@ TEST(SceneFile, EveryFieldKindDecodes) {
     EXPECT_EQ(a->mode, SceneTestAll::Mode::Park);
     EXPECT_EQ(a->gear, 1);
     EXPECT_FALSE(c->getComponent<SceneTestTarget>()->enabled());
+}
+
+// A long list kept in a text file beside the file that names it reads back
+// exactly as the same numbers written inline (the play scene's heightfield
+// relies on that), from a scene and from a prefab alike.
+TEST(SceneFile, NumberListsReadFromAFileEqualTheSameListInline) {
+    TempGame g;
+    const std::string numbers = "0.77197 0.1 1e-5 3\n-2.5 0.33333333333 7\n\n  0.30000001\n";
+    g.write("scenes/data/h.heights", numbers);
+    g.write("prefabs/parts/data.txt", "4 5\n-6\n");
+    g.write("prefabs/parts/p.json", R"({"name": "P", "components": [{"type": "SceneTestAll", "fields": {
+        "ints": {"file": "data.txt"}}}]})");
+    g.write("scenes/N.json", R"({"objects": [
+      {"name": "File", "components": [{"type": "SceneTestAll", "fields": {"floats": {"file": "data/h.heights"}}}]},
+      {"name": "Inline", "components": [{"type": "SceneTestAll", "fields": {
+        "floats": [0.77197, 0.1, 1e-5, 3, -2.5, 0.33333333333, 7, 0.30000001]}}]},
+      {"prefab": "parts/p.json", "name": "P"}
+    ]})");
+    rk::Engine e;
+    rk::SceneFiles files(g.roots());
+    std::string err;
+    auto scene = files.build(e, "N", err);
+    ASSERT_TRUE(scene) << err;
+    const auto& fromFile = scene->findPath("/File")->getComponent<SceneTestAll>()->floats;
+    const auto& inlined = scene->findPath("/Inline")->getComponent<SceneTestAll>()->floats;
+    ASSERT_EQ(fromFile.size(), 8u);
+    ASSERT_EQ(fromFile.size(), inlined.size());
+    for (size_t i = 0; i < fromFile.size(); ++i)
+        EXPECT_EQ(std::memcmp(&fromFile[i], &inlined[i], sizeof(float)), 0) << "entry " << i;
+    EXPECT_EQ(scene->findPath("/P")->getComponent<SceneTestAll>()->ints, (std::vector<int>{4, 5, -6}));
 }
 
 TEST(SceneFile, ReferencesResolveInBothDirectionsAndByPosition) {

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "app/game_controls.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui_system.h"
@@ -70,7 +71,7 @@ protected:
     DriveProbe* probe = nullptr;
     std::unique_ptr<ControlBindings> bindings;
 
-    void load(bool withWheel = true) {
+    void load(bool withWheel = true, ControlBindingTable table = rk::app::gameControlBindings()) {
         UiSystem::install(e);
         e.buildList = {{"Drive", [this, withWheel](Engine& en, std::string&) {
                             auto s = std::make_unique<Scene>(en, "Drive");
@@ -112,7 +113,7 @@ protected:
                         }}};
         std::string err;
         ASSERT_TRUE(e.switchSceneNow(0, err)) << err;
-        bindings = std::make_unique<ControlBindings>(e);
+        bindings = std::make_unique<ControlBindings>(e, std::move(table));
         e.addSystem(bindings.get());
         frame();
     }
@@ -153,6 +154,28 @@ TEST_F(WindowInput, HeldKeysWorkThePedalsLikeAHeldFinger) {
     EXPECT_FALSE(probe->handbrake);
     const std::vector<std::string> want = {"accel", "accelstop", "back", "brake on", "accelstop", "brake off"};
     EXPECT_EQ(probe->log, want) << "one down and one up per key press";
+}
+
+TEST_F(WindowInput, TheRegisteredTableDecidesWhichControlEachKeyHolds) {
+    // A table of another game: its own operation names and keys. The
+    // bindings know nothing beyond what the table says.
+    ControlBindingTable t;
+    t.held = {{"go", "CarAccelBack", BindingArg::Negative, false, {"X"}, PadControl::None, false},
+              {"park", "CarHandBrake", BindingArg::Any, false, {"P"}, PadControl::None, false},
+              {"never", "CarAccelBack", BindingArg::Positive, false, {"Q"}, PadControl::None, false}};
+    load(true, t);
+    EXPECT_EQ(bindings->boundElement("go")->name(), "Reverse");
+    EXPECT_EQ(bindings->boundElement("park")->name(), "Handbrake");
+    EXPECT_EQ(bindings->boundElement("never"), nullptr) << "the argument test is part of the match";
+    EXPECT_EQ(bindings->boundElement("accelerate"), nullptr);
+    e.input.keyDown("W");
+    e.input.keyDown("D");
+    frame(3);
+    EXPECT_EQ(probe->throttle, 0.0f) << "W is not in this table";
+    EXPECT_EQ(probe->steering, 0.0f) << "nor are steering keys";
+    e.input.keyDown("X");
+    frame(3);
+    EXPECT_EQ(probe->throttle, -1.0f);
 }
 
 TEST_F(WindowInput, PedalPanelSwitchedOffWhileHeldIsPressedAgainWhenBack) {

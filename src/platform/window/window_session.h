@@ -1,0 +1,71 @@
+// A game session in an open window: the event pump (keys, mouse, touches,
+// controllers, focus and minimise notices, F12 screenshots, F1 cursor
+// release), the ad placeholders, sound, drawing and the frame pacing. The
+// engine comes ready from the caller with its first scene loaded; run()
+// plays frames on real time until the engine has quit.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "platform/audio/mixer.h"
+#include "platform/render/gl_frame_painter.h"
+#include "platform/window/ad_placeholders.h"
+#include "platform/window/control_bindings.h"
+#include "platform/window/focus_notices.h"
+#include "platform/window/game_window.h"
+#include "platform/window/sdl_input.h"
+
+namespace rk {
+
+struct WindowSessionOptions {
+    // Desktop pointer mode (the mouse drives the pointer axes, a cursor lock
+    // is honoured and released with F1); otherwise the mouse is one finger.
+    bool desktopPointer = false;
+    long long quitAfterFrames = -1;  // < 0: until the window closes or the game quits
+    std::string screenshotDir = ".";  // where F12 writes screenshots
+};
+
+class WindowSession {
+public:
+    // Opens the sound (a message when silent) and gives the engine the
+    // window's screen size, so the first scene loads at the right size.
+    WindowSession(GameWindow& window, Engine& engine, ControlBindings& bindings, const WindowSessionOptions& options,
+                  std::ostream& messages);
+    ~WindowSession();
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    // Frames until the engine has quit; `start` is when the run began (for
+    // the first-frame message).
+    void run(std::chrono::steady_clock::time_point start);
+
+private:
+    // Polls the window's events; true when the window was asked to close.
+    void pumpEvents();
+    void handleKeyDown(const SDL_Event& ev);
+    void readPad();
+    void applyCursor();
+
+    GameWindow& window_;
+    Engine& engine_;
+    ControlBindings& bindings_;
+    WindowSessionOptions options_;
+    std::ostream& messages_;
+    AdPlaceholders ads_;
+    SdlInput input_;
+    Mixer mixer_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    FocusNotices notices_;
+    gl::UiExtras extras_;
+    double noticeUntil_ = 0;
+    bool cursorReleased_ = false;
+    bool closing_ = false;
+    int dw_ = 0, dh_ = 0, ww_ = 0, wh_ = 0;  // drawable and window sizes
+};
+
+}  // namespace rk

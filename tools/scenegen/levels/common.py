@@ -1,0 +1,187 @@
+"""What several levels share: the stage machine's lists (Level), markers,
+checkpoints, and the quarry, dump pad and crane yard layouts."""
+
+import ui_play
+from core import C, O, P, add, canvas, mesh, ov, trigger_box, yaw_dir
+from terrain import GROUND, height_at
+
+SPARE = "/Spare"
+OVERVIEW = "/Cameras/Overview"
+CP_SIZE = (14, 8, 6)
+
+
+def ground(x, z):
+    return height_at(x, z)
+
+
+def on_ground(x, z, lift):
+    return (x, ground(x, z) + lift, z)
+
+
+def arrow(name, pos):
+    """A bobbing arrow over a target, with a tall beacon seen from afar."""
+    return O(name, pos=pos, kids=[
+        O("Bob", pos=(0, 6, 0), comps=[C("animatearrow")], kids=[
+            mesh("Shaft", (0, 1.2, 0), (0.5, 2.0, 0.5), [1, 0.8, 0.1], emissive=True, shadows=False),
+            mesh("Head", (0, 0, 0), (1.3, 0.9, 1.3), [1, 0.8, 0.1], kind="Cylinder", emissive=True,
+                 shadows=False)]),
+        mesh("Beacon", (0, 15, 0), (0.6, 30, 0.6), [1, 0.85, 0.2, 0.35], kind="Cylinder", emissive=True,
+             shadows=False),
+    ])
+
+
+def pointer(name, pos, target):
+    """An arrow at the start of a leg that turns towards the leg's target."""
+    return O(name, pos=pos, comps=[C("destination_pointer", target_location=target)], kids=[
+        mesh("Needle", (0, 0, 1.2), (0.5, 0.2, 2.6), [0.1, 0.8, 1], emissive=True, shadows=False),
+        mesh("Tip", (0, 0, 2.7), (0.9, 0.2, 0.6), [0.1, 0.8, 1], emissive=True, shadows=False),
+    ])
+
+
+def banner(text):
+    return canvas("Banner", 3, [
+        O("Back", comps=[ui_play.rect((0.5, 1), (0, -20), (740, 56)), C("UiImage", color=[0, 0, 0, 0.55],
+                                                                              raycastTarget=False)],
+          kids=[ui_play.label(text, 24, color=[1, 0.95, 0.7, 1])])])
+
+
+def checkpoint(pos, point, size=CP_SIZE, name="Checkpoint"):
+    x, y, z = pos
+    return trigger_box(name, (x, y + size[1] / 2, z), size, [C("destination_reached", point=point)], kids=[
+        mesh("Gate", (0, -size[1] / 2 + 0.03, 0), (size[0], 0.05, size[2]), [1, 0.8, 0.1, 0.5], emissive=True,
+             shadows=False)])
+
+
+class Level:
+    def __init__(self, n):
+        self.n = n
+        self.root = "/Levels/L%d" % n
+        self.machines, self.panels, self.objectives, self.props, self.extra = [], [], [], [], []
+        self.vehicles = {}
+        # Entry 7 is what stage -1 shows: the level-complete panel, which unlocks the next level.
+        self.canvas_slots = {7: "/UI/LevelComplete"}
+        self.objective_slots = {}
+        self.cams = [OVERVIEW, OVERVIEW]
+
+    def p(self, *parts):
+        return "/".join([self.root] + list(parts))
+
+    def objective(self, slot, text, kids=(), active=False, name=None):
+        name = name or "O%d" % slot
+        self.objectives.append(O(name, active=active, kids=[banner(text)] + list(kids)))
+        self.objective_slots[slot] = self.p("Objectives", name)
+        return self.p("Objectives", name)
+
+    def leg(self, slot, text, start, target, point, size=CP_SIZE, active=False, extra=()):
+        """An objective group with a checkpoint at `target` requesting `point`."""
+        g = self.p("Objectives", "O%d" % slot)
+        kids = [checkpoint(target, point, size), arrow("Arrow", target),
+                pointer("Pointer", add(start, (0, 6, 0)), g + "/Checkpoint")] + list(extra)
+        return self.objective(slot, text, kids, active=active)
+
+    def build(self):
+        def lst(slots, n):
+            return [slots.get(i, SPARE) for i in range(n)]
+        stage = C("Objective_Changer", Cams=self.cams, Vehicles=lst(self.vehicles, 9),
+                  Canvas=lst(self.canvas_slots, 11), Objective=lst(self.objective_slots, 11))
+        return O("L%d" % self.n, active=False, kids=[
+            O("StageMachine", comps=[stage]),
+            O("Machines", kids=self.machines),
+            O("Panels", kids=self.panels),
+            O("Objectives", kids=self.objectives),
+            O("Props", kids=self.props),
+        ] + self.extra)
+
+
+def machine(prefab, name, pos, yaw, active=False, overrides=None, cam_pitch=20):
+    o = [ov("OrbitCam", "euler", [cam_pitch, yaw, 0])] if prefab != "machines/helicopter.json" else []
+    return P(prefab, name, pos=pos, euler=(0, yaw, 0), active=active, overrides=o + (overrides or []))
+
+
+QUARRY = (-100.0, 80.0)
+CRANE_YARD = (110.0, 0.0)
+DUMP = (100.0, 80.0)
+
+
+def rock(name, x, z, tag="rock", r=0.4, active=None):
+    return mesh(name, (x, ground(x, z) + r, z), (2 * r, 2 * r, 2 * r), [0.5, 0.44, 0.38], kind="Sphere",
+                collider="sphere", tag=tag, texture="rock", active=active)
+
+
+def ring_point(centre, radius, rel_yaw, heading=0.0):
+    dx, dz = yaw_dir(heading + rel_yaw)
+    return centre[0] + radius * dx, centre[1] + radius * dz
+
+
+def quarry_loading(L, truck_active=False):
+    """Excavator at the quarry loading a parked truck; the real truck waits
+    (inactive) where the parked one stands. Returns (excavator, truck) paths."""
+    cx, cz = QUARRY
+    L.machines.append(machine("machines/excavator.json", "Excavator", (cx, GROUND + 0.9, cz), 0, active=True))
+    truck_pos = (cx + 5.6, GROUND + 1.1, cz + 1.0)
+    L.machines.append(machine("machines/tipper_truck.json", "Truck", truck_pos, 0, active=truck_active))
+    truck = L.p("Machines", "Truck")
+    for i, a in enumerate([-40, -20, 0, 20, 40]):
+        x, z = ring_point(QUARRY, 5.3, a)
+        L.props.append(rock("Rock%d" % (i + 1), x, z))
+    load = C("addrocks", OBJ1=truck + "/Rock1", OBJ2=truck + "/Rock2", OBJ3=truck + "/Rock3",
+             enable_obj=L.p("Props", "DumpMarker"), disable_obj=L.p("Props", "ParkedTruck"), objchanger=3)
+    L.props.append(P("machines/parked_truck.json", "ParkedTruck", pos=(cx + 5.6, GROUND + 1.0, cz + 1.0),
+                     kids=[trigger_box("LoadBox", (0, 1.95, -1.0), (2.4, 3.1, 4.2), [load])]))
+    L.props.append(O("DumpMarker", active=False, kids=[arrow("Arrow", (DUMP[0], GROUND, DUMP[1]))]))
+    return L.p("Machines", "Excavator"), truck
+
+
+def dump_pad(L, objective):
+    x, z = DUMP
+    L.props.append(mesh("DumpPad", (x, GROUND + 0.05, z), (16, 0.1, 16), [0.55, 0.5, 0.42], collider="box",
+                        texture="gravel", extra=[C("droprockcount", dropcount=3, objective=objective),
+                                                 C("AudioSource", clip="rock_land")]))
+
+
+def crane_site(L, active):
+    """The mobile crane at the crane yard with its crate and three beams."""
+    cx, cz = CRANE_YARD
+    pivot = (cx, cz - 1.5)
+    crane = L.p("Machines", "Crane")
+    magnet = "Arm/Rail/Hook/Cord/MagnetParent/Magnet"
+    L.machines.append(machine("machines/mobile_crane.json", "Crane", (cx, GROUND + 1.1, cz), 0, active=active,
+                              cam_pitch=25, overrides=[
+                                  ov(magnet, "Disarrow", L.p("Props", "CrateArrow"), component="magnetattacher")]))
+    L.props.append(mesh("Crate", (pivot[0] + 6, GROUND + 0.6, pivot[1]), (1.2, 1.2, 1.2), [0.55, 0.35, 0.15],
+                        collider="box", tag="cargo", texture="checker",
+                        extra=[C("RigidBody", mass=400, isKinematic=True)]))
+    L.props.append(O("CrateArrow", kids=[arrow("Arrow", (pivot[0] + 6, GROUND + 1.2, pivot[1]))]))
+    for i, a in enumerate([-90, -130, -50]):
+        x, z = ring_point(pivot, 5.0, a)
+        L.props.append(mesh("Beam%d" % (i + 1), (x, GROUND + 0.2, z), (0.5, 0.4, 3.0), [0.7, 0.2, 0.15],
+                            collider="box", tag="cargo", euler=(0, a, 0), texture="stripes",
+                            extra=[C("RigidBody", mass=300, isKinematic=True)],
+                            kids=[O("Probe", tag="rend", comps=[C("BoxCollider", size=[0.6, 0.75, 0.1])])]))
+    return crane, pivot
+
+
+def delivery(pivot, level):
+    x, z = pivot[0], pivot[1] - 7
+    return [
+        trigger_box("Delivery", (x, GROUND + 1.5, z), (3, 3, 3),
+                    [C("cargodisabler", tag="cargo", Level=level, Enable=[], Disable=[])]),
+        mesh("DeliveryPad", (x, GROUND + 0.02, z), (3.2, 0.04, 3.2), [0.2, 0.7, 0.3], emissive=True, shadows=False),
+        arrow("Arrow", (x, GROUND, z)),
+    ]
+
+
+def placement_spots(group, pivot):
+    kids = []
+    for i, a in enumerate([0, 45, -45]):
+        x, z = ring_point(pivot, 7.0, a)
+        k = i + 1
+        kids.append(O("Spot%d" % k, pos=(x, GROUND + 0.2, z), euler=(0, a, 0), scale=(0.5, 0.4, 3.0), comps=[
+            C("Renderer", enabled=False, mesh="Box", color=[0.7, 0.2, 0.15], texture="stripes"),
+            C("BoxCollider", isTrigger=True, size=[7, 5, 1.16667], center=[0, 2.0, 0]),
+            C("rendrerenable", count=2, disable1=group + "/Mark%d" % k)]))
+        kids.append(mesh("Mark%d" % k, (x, GROUND + 0.03, z), (3.6, 0.04, 3.6), [1, 0.85, 0.1, 0.6],
+                         euler=(0, a, 0), emissive=True, shadows=False))
+        kids.append(trigger_box("Release%d" % k, (x, GROUND + 0.4, z), (2.5, 0.8, 2.5),
+                                [C("cargodisabler", tag="cargo", Level=0, Enable=[], Disable=[])]))
+    return kids

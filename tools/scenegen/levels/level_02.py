@@ -1,0 +1,24 @@
+"""Level 2: Quarry Loading.
+
+Load three rocks onto the truck, then tip them at the dump point."""
+
+import ui_play
+from terrain import GROUND
+from levels.common import QUARRY, arrow, dump_pad, Level, pointer, quarry_loading
+
+BRIEFING = ('Level 2: Quarry Loading', 'Load three rocks onto the truck, then tip them at the dump point')
+
+
+def build():
+    L = Level(2)
+    exc, truck = quarry_loading(L)
+    dump_pad(L, -1)
+    ep, tp = L.p("Panels", "ExcavatorPanel"), L.p("Panels", "TruckPanel")
+    L.panels += [ui_play.excavator_panel(ep), ui_play.truck_panel(tp, truck)]
+    L.vehicles.update({0: exc, 7: truck})
+    L.canvas_slots.update({10: ep, 2: tp})
+    L.objective(0, "Load 3 rocks onto the parked truck", [
+        arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1] + 1))], active=True)
+    L.objective(2, "Drive to the dump point and tip the rocks on the pad", [
+        pointer("Pointer", (QUARRY[0] + 5.6, GROUND + 7, QUARRY[1] + 6), L.p("Props", "DumpPad"))])
+    return L

@@ -1,0 +1,29 @@
+"""Level 8: Against the Clock.
+
+Reach the four checkpoints before the clock runs out."""
+
+import ui_play
+from core import C, text_el
+from terrain import GROUND
+from levels.common import Level, machine
+
+BRIEFING = ('Level 8: Against the Clock', 'Reach the four checkpoints before the clock runs out')
+
+
+def build():
+    L = Level(8)
+    L.machines.append(machine("machines/tipper_truck.json", "Truck", (0, GROUND + 1.1, -20), 180, active=True))
+    truck = L.p("Machines", "Truck")
+    tp = L.p("Panels", "TimedTruckPanel")
+    clock = text_el("Clock", (0.5, 1), (0, -100), (220, 50), "240:00", font=34, color=[1, 0.4, 0.3, 1])
+    L.panels.append(ui_play.truck_panel(tp, truck, name="TimedTruckPanel", extra_kids=[clock], extra_comps=[
+        C("challange_canvas", time=240, realtime=tp + "/Clock", Defeat="/UI/TimeUp")]))
+    legs = [(0, (0, GROUND, -20), (0, GROUND, -80), 10, "Race south to the gravel road", (14, 8, 6)),
+            (8, (0, GROUND, -80), (-80, GROUND, -80), 3, "Race west to the gravel pit", (6, 8, 14)),
+            (2, (-80, GROUND, -80), (0, GROUND, -40), 5, "Back east, then north up the main road", (14, 8, 6)),
+            (4, (0, GROUND, -40), (80, GROUND, 0), -1, "North to the depot, then east to the finish", (6, 8, 14))]
+    for slot, start, target, point, text, size in legs:
+        L.leg(slot, text, start, target, point, size=size, active=(slot == 0))
+    L.vehicles.update({7: truck})
+    L.canvas_slots.update({2: tp, 10: tp})
+    return L

@@ -1,0 +1,33 @@
+"""Level 10: The Full Job.
+
+Load, haul and tip the rocks, then finish the crane work."""
+
+import ui_play
+from core import C, canvas, text_el
+from terrain import GROUND
+from levels.common import (QUARRY, arrow, crane_site, delivery, dump_pad, Level, placement_spots, pointer, quarry_loading)
+
+BRIEFING = ('Level 10: The Full Job', 'Load, haul and tip the rocks, then finish the crane work')
+
+
+def build():
+    L = Level(10)
+    exc, truck = quarry_loading(L)
+    dump_pad(L, 4)
+    crane, pivot = crane_site(L, active=False)
+    ep, tp, cp = L.p("Panels", "ExcavatorPanel"), L.p("Panels", "TruckPanel"), L.p("Panels", "CranePanel")
+    L.panels += [ui_play.excavator_panel(ep), ui_play.truck_panel(tp, truck), ui_play.crane_panel(cp)]
+    L.objective(0, "Load 3 rocks onto the parked truck", [
+        arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1] + 1))], active=True)
+    L.objective(2, "Drive to the dump point and tip the rocks on the pad", [
+        pointer("Pointer", (QUARRY[0] + 5.6, GROUND + 7, QUARRY[1] + 6), L.p("Props", "DumpPad"))])
+    L.objective(3, "Crane: lift the crate onto the green pad", delivery(pivot, 6))
+    g = L.p("Objectives", "O5")
+    L.objective(5, "Crane: set the three beams on the yellow marks", placement_spots(g, pivot))
+    hud = canvas("Hud", 4, [text_el("Clock", (0.5, 1), (0, -100), (220, 50), "502", font=34,
+                                    color=[1, 0.6, 0.3, 1])],
+                 comps=[C("timedecreaser", Levelfailed="/UI/LevelFailed", txt=L.p("Hud", "Clock"))])
+    L.extra.append(hud)
+    L.vehicles.update({0: exc, 7: truck, 8: crane})
+    L.canvas_slots.update({10: ep, 2: tp, 9: cp})
+    return L
