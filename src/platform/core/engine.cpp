@@ -131,6 +131,7 @@ void Engine::componentWorkingChanged(Component* c, bool nowWorking) {
         c->workingAtSnap_ = c->working_;
     }
     c->working_ = nowWorking;
+    c->object_->scene().structureChanged();
     if (nowWorking && !c->started_) {
         if (c->mask_ & kMomentStart) {
             auto& pend = c->object_->scene().startPending();
@@ -175,6 +176,7 @@ void Engine::deactivationWave(GameObject* o) {
     };
     collect(o);
     for (auto* x : went) x->activeInScene_ = false;
+    if (!went.empty()) o->scene().structureChanged();
     for (auto* x : went) {
         objectDeactivated(x);
         for (size_t i = 0; i < x->components_.size(); ++i) {
@@ -190,6 +192,7 @@ void Engine::deactivationWave(GameObject* o) {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) object_->scene().structureChanged();
     if (!object_ || !object_->activeInScene() || !loaded_) return;
     Engine& e = engine();
     if (enabled && !working_) {
