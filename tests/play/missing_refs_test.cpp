@@ -15,7 +15,7 @@
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
 #include "play/objectiveselection.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 
 using playtest::collide;
 using playtest::enter;

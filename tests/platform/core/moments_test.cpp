@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 
 using rktest::addRecorder;
 using rktest::journal;
