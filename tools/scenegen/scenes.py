@@ -3,6 +3,7 @@
 import math
 
 import levels
+import site_edges
 import terrain
 import ui_play
 from core import C, O, P, button, call, canvas, label, mesh, objarg, panel_bg, rect, text_el
@@ -198,7 +199,7 @@ def site():
         O("Terrain", tag="dirt", pos=list(terrain.ORIGIN), comps=[t, C("Renderer", mesh="Terrain",
                                                                         color=[0.55, 0.6, 0.38],
                                                                         texture="grass")]),
-    ] + road_strips() + [O("Decor", kids=decor)])
+    ] + road_strips() + [O("Decor", kids=decor), site_edges.edges()])
 
 
 def level_prefab(n):
