@@ -114,6 +114,7 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
             !writeWholeFile(cfg.dumpOnExit, dumpText(e), "rockyard autoplay: could not write the dump", err) && code == 0)
             code = 2;
         endRunAsQuit(e);
+        code = exitCodeAfterSave(e, code, "autoplay", err);
         result.levelCompleted = e.prefs().getInt(PrefKeys::level_completed, 0);
         result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         if (resultOut) *resultOut = result;

@@ -14,3 +14,14 @@ void endRunAsQuit(Engine& engine) {
 }
 
 }  // namespace rk::app
+
+namespace rk::app {
+
+int exitCodeAfterSave(Engine& engine, int code, const std::string& program, std::ostream& err) {
+    const std::string& why = engine.prefs().flushError();
+    if (why.empty()) return code;
+    err << "rockyard " << program << ": progress could not be saved: " << why << "\n";
+    return code == 2 ? code : kExitNotSaved;
+}
+
+}  // namespace rk::app

@@ -161,7 +161,7 @@ int SimRunner::run(const SimScript& script) {
     } catch (const Stop&) {
     }
     finish();
-    return worst_;
+    return exitCodeAfterSave(*engine_, worst_, "sim", err_);
 }
 
 void SimRunner::finish() { endRunAsQuit(*engine_); }

@@ -248,6 +248,7 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
     uint64_t peak = 0, finalRss = 0;
     double gameSeconds = 0, warmupSeconds = 0;
     std::vector<uint64_t> samples;
+    std::string saveProblem;
     long long frames = 0;
     int loads = 0, presses = 0;
     {
@@ -317,7 +318,8 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
         }
         presses = player.buttonPresses();
         endRunAsQuit(engine);
-        if (!engine.prefs().flushError().empty()) fail("store", "the last flush failed: " + engine.prefs().flushError());
+        saveProblem = engine.prefs().flushError();
+        if (!saveProblem.empty()) fail("store", "the last flush failed: " + saveProblem);
         flushed = engine.prefs().values();
         finalRss = residentBytes();
         peak = std::max(peak, finalRss);
@@ -349,6 +351,10 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
                   mb(peak), mb(finalRss), growth * 100);
     out << line;
     out << (failed.empty() ? "soak: all checks held\n" : "soak: FAILED (" + failed + ")\n");
+    if (!saveProblem.empty()) {
+        err << "rockyard soak: progress could not be saved: " << saveProblem << "\n";
+        return kExitNotSaved;
+    }
     return failed.empty() ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 #include "reliability/run_rockyard.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,9 +34,8 @@ std::string RunResult::fault() const {
     return "";
 }
 
-RunResult runRockyard(const std::vector<std::string>& args, const std::string& workDir,
-                      const std::vector<std::string>& env) {
-    RunResult r;
+RunningRockyard::RunningRockyard(const std::vector<std::string>& args, const std::string& workDir,
+                                 const std::vector<std::string>& env) {
     // Output goes to files rather than pipes, so a chatty child can never
     // block on a full pipe while we wait for it.
     char outName[] = "/tmp/rk_rel_out_XXXXXX";
@@ -43,9 +43,11 @@ RunResult runRockyard(const std::vector<std::string>& args, const std::string& w
     const int outFd = mkstemp(outName);
     const int errFd = mkstemp(errName);
     if (outFd < 0 || errFd < 0) {
-        r.err = "mkstemp failed";
-        return r;
+        result_.err = "mkstemp failed";
+        return;
     }
+    outName_ = outName;
+    errName_ = errName;
 
     std::vector<std::string> argStore;
     argStore.push_back(RK_ROCKYARD_BIN);
@@ -74,19 +76,45 @@ RunResult runRockyard(const std::vector<std::string>& args, const std::string& w
     close(outFd);
     close(errFd);
     if (rc == 0) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-        if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
-        r.out = slurp(outName);
-        r.err = slurp(errName);
+        pid_ = pid;
     } else {
-        r.err = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+        result_.err = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
     }
-    std::remove(outName);
-    std::remove(errName);
-    return r;
+}
+
+bool RunningRockyard::running() const {
+    if (pid_ < 0) return false;
+    siginfo_t info{};
+    // Looks without reaping, so wait() still collects the exit status.
+    if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
+    return info.si_pid == 0;
+}
+
+std::string RunningRockyard::errSoFar() const { return errName_.empty() ? result_.err : slurp(errName_); }
+
+RunResult RunningRockyard::wait() {
+    if (pid_ >= 0) {
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        if (WIFEXITED(status)) result_.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
+        result_.out = slurp(outName_);
+        result_.err = slurp(errName_);
+    }
+    if (!outName_.empty()) std::remove(outName_.c_str());
+    if (!errName_.empty()) std::remove(errName_.c_str());
+    outName_.clear();
+    errName_.clear();
+    return result_;
+}
+
+RunningRockyard::~RunningRockyard() { wait(); }
+
+RunResult runRockyard(const std::vector<std::string>& args, const std::string& workDir,
+                      const std::vector<std::string>& env) {
+    return RunningRockyard(args, workDir, env).wait();
 }
 
 }  // namespace rktest

@@ -22,4 +22,23 @@ struct RunResult {
 RunResult runRockyard(const std::vector<std::string>& args, const std::string& workDir,
                       const std::vector<std::string>& env = {});
 
+// The same, started in the background (for runs beside each other).
+class RunningRockyard {
+public:
+    RunningRockyard(const std::vector<std::string>& args, const std::string& workDir,
+                    const std::vector<std::string>& env = {});
+    ~RunningRockyard();  // waits when not waited for yet
+    RunningRockyard(const RunningRockyard&) = delete;
+    RunningRockyard& operator=(const RunningRockyard&) = delete;
+    bool running() const;
+    int pid() const { return pid_; }
+    // What it has written to stderr so far.
+    std::string errSoFar() const;
+    RunResult wait();
+private:
+    int pid_ = -1;
+    std::string outName_, errName_;
+    RunResult result_;
+};
+
 }  // namespace rktest

@@ -64,7 +64,26 @@ Engine& Engine::current() {
 
 bool Engine::hasCurrent() { return gCurrent != nullptr; }
 
-void Engine::setPrefs(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
+void Engine::setPrefs(std::unique_ptr<PrefStore> store) {
+    prefs_ = std::move(store);
+    saveProblemShown_ = false;
+    prefs_->problemSink = [this](const std::string& why) {
+        logOnce("prefs:" + why, why);
+        if (saveProblemShown_) return;
+        saveProblemShown_ = true;
+        showNotice("Progress could not be saved: " + why, 8.0);
+    };
+    const std::string held = prefs_->heldElsewhereNotice();
+    if (!held.empty()) {
+        logOnce("prefs:" + held, held);
+        showNotice(held, 8.0);
+    }
+}
+
+void Engine::showNotice(const std::string& text, double seconds) {
+    notice_ = text;
+    noticeUntil_ = realTime_ + seconds;
+}
 
 void Engine::logOnce(const std::string& key, const std::string& text) {
     if (loggedOnce_.insert(key).second) log.write(text);
@@ -575,6 +594,14 @@ void Engine::runFrame(double realDelta) {
     for (auto* s : systems_) s->draw(*scene_);
     overlay_.clear();
     runPass(Pass::Overlay);
+    if (!notice_.empty()) {
+        if (realTime_ < noticeUntil_) {
+            // A strip along the top edge, over whatever the scene draws.
+            overlay_.label(0.0f, 0.0f, input.screenSize.x, 40.0f, notice_);
+        } else {
+            notice_.clear();
+        }
+    }
     for (auto* s : systems_) s->present(*scene_, overlay_);
 
     // 11. Notices and quitting.

@@ -74,7 +74,15 @@ public:
     UrlService urls;
     Input input;
     PrefStore& prefs() { return *prefs_; }
+    // Takes the store and reports its problems: each distinct reason a save
+    // failed goes to the log, and the player sees one notice a run that
+    // progress could not be saved (or, at once, that another running game
+    // holds the store).
     void setPrefs(std::unique_ptr<PrefStore> store);
+    // A line drawn over play by the overlay pass for `seconds` of real time;
+    // it blocks nothing. A newer notice replaces an older one.
+    void showNotice(const std::string& text, double seconds);
+    const std::string& notice() const { return notice_; }
     // Logs `text` the first time `key` is seen in this run.
     void logOnce(const std::string& key, const std::string& text);
     void warn(const std::string& text) { log.write(text); }
@@ -199,6 +207,9 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     Overlay overlay_;
     std::set<std::string> loggedOnce_;
+    std::string notice_;
+    double noticeUntil_ = 0.0;
+    bool saveProblemShown_ = false;
 
     float timeScale_ = 1.0f;
     float masterVolume_ = 1.0f;

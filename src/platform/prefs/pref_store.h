@@ -42,6 +42,9 @@ public:
 
     // Everything currently visible, sorted by key (for the dump).
     const std::map<std::string, PrefValue>& values() const { return values_; }
+    // Non-empty when this store only reads a file another running game
+    // owns: what to tell the player about their progress.
+    virtual std::string heldElsewhereNotice() const { return {}; }
 
 protected:
     // The backend persists the whole pending change set.
@@ -67,21 +70,35 @@ private:
     std::map<std::string, PrefValue> committed_;
 };
 
+class StoreLock;
+
+// LockFile: one process owns the file (see store_lock.h). Unlocked: SQLite's
+// own locking only, for measuring what the lock costs and for showing that
+// creating a store is safe without it.
+enum class StoreSharing { LockFile, Unlocked };
+
 // SQLite file store. open() never throws: a file that is corrupt or not a
 // store is reported once through `problem`, moved aside to PATH.corrupt-N,
 // and the store starts empty.
 //
 // open() always returns a store. `problem` (when given) is set to the one
 // message about the file, or cleared when there is none. When the file cannot
-// be used at all (unreadable, locked, could not be moved aside) the store
-// works in memory for this run and every flush reports why it did not commit.
+// be used at all (unreadable, could not be moved aside) the store works in
+// memory for this run and every flush reports why it did not commit. When
+// another running game owns the file, the store reads that game's values,
+// never writes (nor moves anything aside), and every flush with changes says
+// the progress was not saved.
 class SqlitePrefStore final : public PrefStore {
 public:
-    static std::unique_ptr<SqlitePrefStore> open(const std::string& path, std::string* problem);
+    static std::unique_ptr<SqlitePrefStore> open(const std::string& path, std::string* problem,
+                                                 StoreSharing sharing = StoreSharing::LockFile);
     ~SqlitePrefStore() override;
     const std::string& path() const { return path_; }
-    // False when the store runs in memory only (see open()).
-    bool persistent() const { return db_ != nullptr; }
+    // True when changes made here are saved to the file: false when the
+    // store runs in memory only or another running game owns the file.
+    bool persistent() const { return db_ != nullptr && !heldElsewhere_; }
+    bool heldElsewhere() const { return heldElsewhere_; }
+    std::string heldElsewhereNotice() const override;
 protected:
     void commit(const std::map<std::string, PrefValue>& values,
                 const std::map<std::string, bool>& dirtyKeys) override;
@@ -90,9 +107,14 @@ private:
     enum class Load { Ok, NotAStore, Unavailable };
     Load connect(std::string* why);
     void disconnect();
+    // Takes the file's lock (LockFile only); says whether it made the file.
+    bool takeLock();
     struct Db;
+    std::shared_ptr<StoreLock> lock_;  // released after db_ closes
     std::unique_ptr<Db> db_;
     std::string path_;
+    StoreSharing sharing_ = StoreSharing::LockFile;
+    bool heldElsewhere_ = false;
 };
 
 // XDG_DATA_HOME/rockyard/prefs.db, else ~/.local/share/rockyard/prefs.db.

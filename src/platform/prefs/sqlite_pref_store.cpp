@@ -23,13 +23,18 @@
 #include <vector>
 
 #include "platform/prefs/pref_store.h"
+#include "platform/prefs/store_lock.h"
 
 namespace rk {
 
 namespace {
 
+// Two games may find one new file at once: creating the table must succeed
+// for both, whichever comes second, and never look like a foreign file.
 constexpr const char* kCreateTable =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)";
+// Long enough for another process to finish creating or committing a store.
+constexpr int kBusyTimeoutMs = 5000;
 constexpr const char* kKindInt = "int";
 constexpr const char* kKindFloat = "float";
 // SQLite's own companion files; they belong to whichever database file they
@@ -171,7 +176,11 @@ SqlitePrefStore::Load SqlitePrefStore::connect(std::string* why) {
     why->clear();
     values_.clear();
     db_ = std::make_unique<Db>();
-    int rc = sqlite3_open_v2(path_.c_str(), &db_->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A store another game owns is only read: no journal of ours, no table
+    // created, nothing rolled back or moved.
+    const bool readOnly = heldElsewhere_;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_->handle,
+                             readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3* db = db_->handle;
     auto failure = [&](const std::string& what, int code) {
         *why = what + " (" + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code)) + ")";
@@ -182,7 +191,7 @@ SqlitePrefStore::Load SqlitePrefStore::connect(std::string* why) {
         return Load::Unavailable;  // nothing was read yet, so nothing is known about the content
     }
 
-    sqlite3_busy_timeout(db, 1000);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // The file is outside input: refuse anything it could make us run.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -204,6 +213,7 @@ SqlitePrefStore::Load SqlitePrefStore::connect(std::string* why) {
     }
 
     const bool fresh = schema.empty();
+    if (fresh && readOnly) return Load::Ok;  // the owner has not made its table yet
     if (!fresh) {
         bool haveTable = false;
         for (const Entry& e : schema) {
@@ -246,13 +256,24 @@ SqlitePrefStore::Load SqlitePrefStore::connect(std::string* why) {
         }
     }
 
-    rc = query(db, "PRAGMA journal_mode=DELETE", nullptr);
-    if (rc != SQLITE_OK) return failure("cannot be prepared for writing", rc);
-    rc = query(db, "PRAGMA synchronous=FULL", nullptr);
-    if (rc != SQLITE_OK) return failure("cannot be prepared for writing", rc);
+    if (!readOnly) {
+        rc = query(db, "PRAGMA journal_mode=DELETE", nullptr);
+        if (rc != SQLITE_OK) return failure("cannot be prepared for writing", rc);
+        rc = query(db, "PRAGMA synchronous=FULL", nullptr);
+        if (rc != SQLITE_OK) return failure("cannot be prepared for writing", rc);
+    }
     if (fresh) {
-        rc = query(db, kCreateTable, nullptr);
-        if (rc != SQLITE_OK) return failure("cannot be created", rc);
+        // Inside one write transaction, so a second creator waits for the
+        // first and then finds the table there. Failing here says nothing
+        // about the file's content (a full disk, a read-only folder).
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            *why = std::string("cannot be created (") + sqlite3_errmsg(db) + ")";
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return Load::Unavailable;
+        }
     }
 
     int badRows = 0;
@@ -284,7 +305,7 @@ SqlitePrefStore::Load SqlitePrefStore::connect(std::string* why) {
     }
 
     std::vector<std::string> notices;
-    if (sqlite3_db_readonly(db, "main") == 1) {
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) {
         if (access(path_.c_str(), W_OK) == 0) {
             // Writable on disk, yet SQLite will not write it: its header
             // claims a file format newer than any we write.
@@ -303,31 +324,87 @@ SqlitePrefStore::Load SqlitePrefStore::connect(std::string* why) {
     return Load::Ok;
 }
 
-std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, std::string* problem) {
+namespace {
+
+std::string heldMessage(const std::string& path) {
+    return "another running game holds the preference store " + quoted(path);
+}
+
+// A file this open made and could not turn into a store (a full disk) would
+// otherwise stay behind as an empty file that looks like a store to nobody.
+void removeIfEmptyAndOurs(const std::string& path, bool created) {
+    struct stat st;
+    if (created && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
+}
+
+}  // namespace
+
+std::string SqlitePrefStore::heldElsewhereNotice() const {
+    if (!heldElsewhere_) return {};
+    return heldMessage(path_) + "; progress made in this game is not saved";
+}
+
+bool SqlitePrefStore::takeLock() {
+    lock_.reset();
+    heldElsewhere_ = false;
+    if (sharing_ != StoreSharing::LockFile) return false;
+    StoreLock::Result taken = StoreLock::take(path_);
+    heldElsewhere_ = taken.outcome == StoreLock::Outcome::HeldElsewhere;
+    lock_ = std::move(taken.lock);
+    return taken.created;
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, std::string* problem,
+                                                       StoreSharing sharing) {
     std::unique_ptr<SqlitePrefStore> store(new SqlitePrefStore());
     store->path_ = path;
+    store->sharing_ = sharing;
     const std::string name = "preference store " + quoted(path);
     const std::string memoryOnly = "preferences will last only this run";
+    const std::string readsOnly = "; this game reads its progress and saves nothing";
     std::string why, message;
 
+    bool created = store->takeLock();
     Load result = store->connect(&why);
-    if (result == Load::Ok) {
+    if (store->heldElsewhere_) {
+        // Not ours to judge or move: the owner has it open and will report
+        // anything wrong with it itself.
+        message = heldMessage(path) + readsOnly;
+        if (result != Load::Ok) {
+            store->disconnect();
+            store->values_.clear();
+            message += "; its values could not be read (it " + why + ")";
+        }
+    } else if (result == Load::Ok) {
         message = why;
     } else {
         store->disconnect();
         store->values_.clear();
         if (result == Load::Unavailable) {
             message = name + " " + why + "; " + memoryOnly;
+            store->lock_.reset();
+            removeIfEmptyAndOurs(path, created);
         } else {
             std::string aside, error;
             if (!moveAside(path, &aside, &error)) {
                 message = name + " " + why + "; could not move it aside (" + error + "), left it as it is; " + memoryOnly;
             } else {
                 message = name + " " + why + "; moved it to " + quoted(aside) + " and started with no preferences";
+                // The lock stayed on the moved file; the new one needs its own.
+                created = store->takeLock();
                 std::string again;
-                if (store->connect(&again) != Load::Ok) {
+                Load second = store->connect(&again);
+                if (store->heldElsewhere_) {
+                    message += "; " + heldMessage(path) + " now" + readsOnly;
+                    if (second != Load::Ok) {
+                        store->disconnect();
+                        store->values_.clear();
+                    }
+                } else if (second != Load::Ok) {
                     store->disconnect();
                     store->values_.clear();
+                    store->lock_.reset();
+                    removeIfEmptyAndOurs(path, created);
                     message += "; a new store " + again + ", so " + memoryOnly;
                 }
             }
@@ -339,6 +416,10 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::string& path, 
 
 void SqlitePrefStore::commit(const std::map<std::string, PrefValue>& values,
                              const std::map<std::string, bool>& dirtyKeys) {
+    if (heldElsewhere_) {
+        flushError_ = heldMessage(path_) + "; progress made in this game was not saved";
+        return;
+    }
     if (!db_) {
         flushError_ = "preference store " + quoted(path_) + " is not open; changes were not saved";
         return;
