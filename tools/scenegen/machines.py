@@ -126,7 +126,7 @@ def truck(name="Truck", color=YELLOW):
     kids = [
         cabin_cam((-0.45, 1.45, 2.2)),
         orbit_cam(13, 5),
-        O("CamTarget", pos=(0, 1.5, 0)),
+        O("CamTarget", tag="Player", pos=(0, 1.5, 0)),
     ] + parts + [
         O("Bed", pos=(0, 0.3, -3.0), comps=[C("dumper_unloader")], kids=bed),
     ] + rocks + [
@@ -185,7 +185,7 @@ def excavator(name="Excavator", color=YELLOW, bucket_rock_tag="dmprock"):
     kids = [
         cabin_cam((-0.6, 2.5, 0.6)),
         orbit_cam(14, 6),
-        O("CamTarget", pos=(0, 2.0, 1.5)),
+        O("CamTarget", tag="Player", pos=(0, 2.0, 1.5)),
         mesh("Base", (0, 0, 0), (2.2, 0.5, 3.0), DARK, collider="box"),
         mesh("TrackL", (-1.25, -0.15, 0), (0.7, 0.8, 3.8), DARK, collider="box", texture="track"),
         mesh("TrackR", (1.25, -0.15, 0), (0.7, 0.8, 3.8), DARK, collider="box", texture="track"),
@@ -231,7 +231,7 @@ def crane(name="Crane", color=ORANGE):
     kids = [
         cabin_cam((-0.5, 1.6, 2.7)),
         orbit_cam(20, 9, pitch=25),
-        O("CamTarget", pos=(0, 4.0, 1.0)),
+        O("CamTarget", tag="Player", pos=(0, 4.0, 1.0)),
         mesh("Chassis", (0, 0, 0), (2.4, 0.7, 7.0), DARK, collider="box"),
         mesh("Deck", (0, 0.4, -1.0), (2.4, 0.1, 4.8), color),
         mesh("Cab", (0, 1.0, 2.65), (2.4, 1.4, 1.6), color, collider="box"),
@@ -273,7 +273,7 @@ def drill_rig(name="DrillRig", color=[0.2, 0.5, 0.75]):
     kids = [
         cabin_cam((-0.5, 1.6, 1.2)),
         orbit_cam(13, 6),
-        O("CamTarget", pos=(0, 2.0, 2.0)),
+        O("CamTarget", tag="Player", pos=(0, 2.0, 2.0)),
         mesh("Chassis", (0, 0, 0), (2.2, 0.6, 5.2), DARK, collider="box"),
         mesh("Cab", (-0.45, 1.0, 0.9), (1.3, 1.4, 1.4), color, collider="box"),
         mesh("Engine", (0.3, 0.7, -1.5), (1.6, 0.9, 1.8), color, collider="box"),
@@ -300,7 +300,7 @@ def roller(name="Roller", color=[0.85, 0.75, 0.1]):
     kids = [
         cabin_cam((0, 2.2, -0.6)),
         orbit_cam(12, 5),
-        O("CamTarget", pos=(0, 1.5, 0)),
+        O("CamTarget", tag="Player", pos=(0, 1.5, 0)),
         mesh("Frame", (0, 0.2, -0.6), (1.9, 0.6, 3.0), color, collider="box"),
         mesh("Seat", (0, 1.0, -0.8), (1.4, 0.9, 1.2), color, collider="box"),
         mesh("Canopy", (0, 2.3, -0.8), (1.8, 0.08, 1.6), DARK),
