@@ -22,7 +22,7 @@ StartedEngine startEngine(const EngineStartOptions& o, std::ostream& notes) {
     Engine& e = *s.engine;
     e.log.echo = o.echoLog;
     e.urls.launchBrowser = o.launchBrowser;
-    e.historyLimit = o.historyLimit;
+    e.records.limit = o.recordLimit;
     if (o.desktopPointer) {
         e.platform = Platform::Other;
         e.input.desktopPointer = true;

@@ -24,7 +24,7 @@ struct EngineStartOptions {
     std::string command;  // names the command in messages: "rockyard COMMAND: ..."
     bool echoLog = false;  // debug-log entries also go to standard error
     bool launchBrowser = false;  // opened URLs reach the desktop's browser
-    size_t historyLimit = 0;  // > 0: observer records keep only the latest this many
+    size_t recordLimit = 0;  // > 0: observer records keep only the latest this many
     // Platform "other" with the mouse driving the pointer axes; otherwise
     // the platform is a phone.
     bool desktopPointer = false;

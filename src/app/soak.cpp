@@ -254,7 +254,7 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
     {
         EngineStartOptions start;
         start.command = "soak";
-        start.historyLimit = 1000;  // a long session keeps only recent records
+        start.recordLimit = 1000;  // a long session keeps only recent records
         start.prefsPath = prefsPath;
         start.requireWritableStore = true;
         start.gameRoot = o.gameRoot;

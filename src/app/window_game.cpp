@@ -44,7 +44,7 @@ int runWindowGame(const WindowOptions& options) {
     EngineStartOptions start = options.start;
     start.desktopPointer = options.desktopPointer;
     start.launchBrowser = true;
-    start.historyLimit = 1000;  // a long session keeps only recent records
+    start.recordLimit = 1000;  // a long session keeps only recent records
     StartedEngine started = startEngine(start, msg);
     if (!started.ok()) return started.exitCode;
     Engine& engine = *started.engine;

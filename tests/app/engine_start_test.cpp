@@ -41,7 +41,7 @@ TEST(EngineStart, AStartedEngineIsAFreshAppWithTheRunsSettingsStoreAndScenes) {
     o.gameRoot = game.root();
     o.prefsPath = game.file("store.db");
     o.desktopPointer = true;
-    o.historyLimit = 7;
+    o.recordLimit = 7;
     std::ostringstream notes;
     auto s = startEngine(o, notes);
     ASSERT_TRUE(s.ok()) << notes.str();
@@ -50,7 +50,7 @@ TEST(EngineStart, AStartedEngineIsAFreshAppWithTheRunsSettingsStoreAndScenes) {
     EXPECT_FALSE(AppPaused::IsShown) << "class-wide state is reset";
     EXPECT_EQ(e.platform, rk::Platform::Other);
     EXPECT_TRUE(e.input.desktopPointer);
-    EXPECT_EQ(e.historyLimit, 7u);
+    EXPECT_EQ(e.records.limit, 7u);
     EXPECT_FALSE(e.urls.launchBrowser);
     ASSERT_EQ(e.buildList.size(), 1u);
     EXPECT_EQ(e.buildList[0].name, "A");

@@ -56,9 +56,9 @@ struct MenuWorld {
 
     // The scene a load request switched to (runs the frame that performs it).
     std::string sceneAfterNextFrame() {
-        const size_t before = engine.sceneSwitches.size();
+        const size_t before = engine.records.sceneSwitches().size();
         frame();
-        return engine.sceneSwitches.size() > before ? engine.sceneSwitches.back() : std::string();
+        return engine.records.sceneSwitches().size() > before ? engine.records.sceneSwitches().back() : std::string();
     }
 
     rk::UiSystem& ui() { return *rk::UiSystem::of(engine); }

@@ -310,8 +310,8 @@ TEST(HelicopterController, RestartReloadsTheScene) {
     w.engine.runFrame(0.02);
     h.flight->Restart();
     w.engine.runFrame(0.02);
-    ASSERT_EQ(w.engine.sceneSwitches.size(), 2u);
-    EXPECT_EQ(w.engine.sceneSwitches.back(), "Test");
+    ASSERT_EQ(w.engine.records.sceneSwitches().size(), 2u);
+    EXPECT_EQ(w.engine.records.sceneSwitches().back(), "Test");
 }
 
 TEST(HeliRotorController, SpinsAboutItsAxisAndWrapsAt360) {

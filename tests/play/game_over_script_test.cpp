@@ -107,7 +107,7 @@ TEST(GameOverScript, NextAdvancesWrapsTenToOneAndFlushesBeforeTheReload) {
         EXPECT_EQ(w.engine.prefs().getInt(PrefKeys::levelseleted), c.to);
         EXPECT_EQ(Shared_Data::next_level, c.to);
         EXPECT_EQ(interstitials(w.engine), std::vector<int>{2});
-        EXPECT_EQ(w.engine.timeScaleWrites.back(), 1.0f);
+        EXPECT_EQ(w.engine.records.timeScaleWrites().back(), 1.0f);
         EXPECT_EQ(w.engine.prefs().flushCount(), flushesBefore + 1);
         EXPECT_EQ(seen.builds.size(), 1u) << "the reload waits for a later frame";
         w.step(2);
@@ -153,22 +153,22 @@ TEST(GameOverScript, EachButtonRequestsItsInterstitialBeforeItsSceneLoad) {
         PlayWorld w(levelEndScene(seen));
         w.step();
         w.engine.setMasterVolume(0);
-        const size_t switches = w.engine.sceneSwitches.size();
-        const size_t timeWrites = w.engine.timeScaleWrites.size();
+        const size_t switches = w.engine.records.sceneSwitches().size();
+        const size_t timeWrites = w.engine.records.timeScaleWrites().size();
         c.press(*levelEnd(w));
         int64_t adFrame = -1;
         EXPECT_EQ(interstitials(w.engine, &adFrame), c.placements) << c.op;
         EXPECT_EQ(w.engine.masterVolume(), c.volume ? 1.0f : 0.0f) << c.op;
         const int64_t pressFrame = w.engine.frameCount();
         w.step(2);
-        ASSERT_EQ(w.engine.sceneSwitches.size(), switches + 1) << c.op;
-        EXPECT_EQ(w.engine.sceneSwitches.back(), c.scene) << c.op;
+        ASSERT_EQ(w.engine.records.sceneSwitches().size(), switches + 1) << c.op;
+        EXPECT_EQ(w.engine.records.sceneSwitches().back(), c.scene) << c.op;
         if (!c.placements.empty()) EXPECT_EQ(adFrame, pressFrame) << c.op;
         if (std::string(c.scene) == "GamePlay") {
             ASSERT_EQ(seen.builds.size(), 2u) << c.op;
             EXPECT_GT(seen.builds[1].frame, adFrame) << c.op;
         }
-        if (std::string(c.op) == "restart_1") EXPECT_EQ(w.engine.timeScaleWrites.size(), timeWrites);
+        if (std::string(c.op) == "restart_1") EXPECT_EQ(w.engine.records.timeScaleWrites().size(), timeWrites);
     }
 }
 
@@ -195,7 +195,7 @@ TEST(GameOverScript, PauseIsRefusedForOneSecondOfGameTimeAfterResume) {
     g.pause_();
     EXPECT_TRUE(pause->activeSelf());
     EXPECT_EQ(w.engine.masterVolume(), 0.0f);
-    EXPECT_TRUE(w.engine.timeScaleWrites.empty()) << "pausing leaves time to the panel";
+    EXPECT_TRUE(w.engine.records.timeScaleWrites().empty()) << "pausing leaves time to the panel";
 
     w.engine.setTimeScale(0);  // as the panel's freeze would
     g.resume();

@@ -174,7 +174,7 @@ TEST(Timepauser, PanelHiddenWithinTheSecondNeverFreezes) {
     f.panel->setActive(false);
     frames(w, 200);
     EXPECT_EQ(w.engine.timeScale(), 1.0f);
-    for (float s : w.engine.timeScaleWrites) EXPECT_EQ(s, 1.0f);
+    for (float s : w.engine.records.timeScaleWrites()) EXPECT_EQ(s, 1.0f);
 }
 
 TEST(Timepauser, WithAnimationsTimeKeepsRunning) {

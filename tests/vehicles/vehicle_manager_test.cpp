@@ -156,8 +156,8 @@ TEST(VehicleManager, PauseSwapsPanelsOnly) {
     EXPECT_FALSE(v.wheel->enabled());
     EXPECT_EQ(w.engine.timeScale(), 1.0f);
     EXPECT_EQ(w.engine.masterVolume(), 1.0f);
-    EXPECT_TRUE(w.engine.timeScaleWrites.empty());
-    EXPECT_TRUE(w.engine.masterVolumeWrites.empty());
+    EXPECT_TRUE(w.engine.records.timeScaleWrites().empty());
+    EXPECT_TRUE(w.engine.records.masterVolumeWrites().empty());
     v.m->ResumeBtn();
     EXPECT_FALSE(on(w, "/UI/PauseDialogue"));
     EXPECT_TRUE(on(w, "/UI/Controls"));

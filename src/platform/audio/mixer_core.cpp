@@ -45,9 +45,9 @@ void MixerCore::sync(Engine& engine) {
 
     // A new scene frees every source: forget them all (an address may come
     // back as a different source).
-    if (scene != scene_ || engine.sceneSwitches.size() != sceneSwitches_) {
+    if (scene != scene_ || engine.sceneGeneration() != sceneGeneration_) {
         scene_ = scene;
-        sceneSwitches_ = engine.sceneSwitches.size();
+        sceneGeneration_ = engine.sceneGeneration();
         for (auto& v : voices_) v.stopping = true, v.owner = nullptr;
         sources_.clear();
     }

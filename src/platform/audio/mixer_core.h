@@ -59,7 +59,7 @@ private:
     std::vector<Voice> voices_;
     std::map<const AudioSource*, SourceState> sources_;
     float master_ = 1;
-    size_t sceneSwitches_ = 0;
+    uint64_t sceneGeneration_ = 0;
     const void* scene_ = nullptr;
     ClipBank clips_;
 };

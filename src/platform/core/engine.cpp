@@ -91,12 +91,12 @@ void Engine::logOnce(const std::string& key, const std::string& text) {
 
 void Engine::setMasterVolume(float v) {
     masterVolume_ = std::clamp(v, 0.0f, 1.0f);
-    masterVolumeWrites.push_back(masterVolume_);
+    records.masterVolumeWritten(masterVolume_);
 }
 
 void Engine::setTimeScale(float s) {
     timeScale_ = s < 0.0f ? 0.0f : s;
-    timeScaleWrites.push_back(timeScale_);
+    records.timeScaleWritten(timeScale_);
 }
 
 void Engine::removeSystem(EngineSystem* s) {
@@ -131,6 +131,7 @@ void Engine::componentWorkingChanged(Component* c, bool nowWorking) {
         c->workingAtSnap_ = c->working_;
     }
     c->working_ = nowWorking;
+    c->object_->scene().structureChanged();
     if (nowWorking && !c->started_) {
         if (c->mask_ & kMomentStart) {
             auto& pend = c->object_->scene().startPending();
@@ -175,6 +176,7 @@ void Engine::deactivationWave(GameObject* o) {
     };
     collect(o);
     for (auto* x : went) x->activeInScene_ = false;
+    if (!went.empty()) o->scene().structureChanged();
     for (auto* x : went) {
         objectDeactivated(x);
         for (size_t i = 0; i < x->components_.size(); ++i) {
@@ -190,6 +192,7 @@ void Engine::deactivationWave(GameObject* o) {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) object_->scene().structureChanged();
     if (!object_ || !object_->activeInScene() || !loaded_) return;
     Engine& e = engine();
     if (enabled && !working_) {
@@ -517,7 +520,8 @@ bool Engine::switchSceneNow(const SceneBuilder& builder, int buildIndex, std::st
     accumulator_ = 0;
     // (f) the load wave.
     scene_ = std::move(next);
-    sceneSwitches.push_back(scene_->name());
+    ++sceneGeneration_;
+    records.sceneSwitched(scene_->name());
     for (auto* s : systems_) s->sceneCreated(*scene_);
     for (auto* r : scene_->roots()) r->recomputeActivity();
     for (size_t i = 0; i < scene_->objects().size(); ++i) {
@@ -606,25 +610,12 @@ void Engine::runFrame(double realDelta) {
 
     // 11. Notices and quitting.
     for (auto* s : systems_) s->osNotices(*this);
-    if (historyLimit > 0) trimHistory();
+    records.trim();
     if (quitRequested_ && !quitDone_) {
         unloadScene();
         prefs_->flush();
         quitDone_ = true;
     }
-}
-
-void Engine::trimHistory() {
-    // Trim in large batches so the copying stays rare.
-    const size_t n = historyLimit;
-    auto over = [n](size_t size) { return size > 2 * n; };
-    if (over(log.entries().size())) log.keepLastEntries(n);
-    if (over(ads.requests().size())) ads.keepLastRequests(n);
-    if (over(analytics.events().size())) analytics.keepLastEvents(n);
-    if (over(urls.opened().size())) urls.keepLastOpened(n);
-    if (over(masterVolumeWrites.size())) keepLast(masterVolumeWrites, n);
-    if (over(timeScaleWrites.size())) keepLast(timeScaleWrites, n);
-    if (over(sceneSwitches.size())) keepLast(sceneSwitches, n);
 }
 
 void Engine::runPhysicsStep() {

@@ -14,6 +14,7 @@
 #include "platform/core/collision.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/observer_records.h"
 #include "platform/core/overlay.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
@@ -92,12 +93,9 @@ public:
     CursorState cursor;
     float masterVolume() const { return masterVolume_; }
     void setMasterVolume(float v);
-    std::vector<float> masterVolumeWrites;
-    std::vector<float> timeScaleWrites;
-    // What the engine records for observers (log entries, ad requests,
-    // events, URLs, setting writes, scene switches) grows with play. Tests
-    // and sims keep everything (0); a long-running game keeps the last N.
-    size_t historyLimit = 0;
+    // Everything recorded for observers (the services' records, setting
+    // writes, scene switches), trimmed to `records.limit` once a frame.
+    ObserverRecords records{log, ads, analytics, urls};
 
     // Quits after the current frame (removals, a store flush, then exit).
     void quit() { quitRequested_ = true; }
@@ -154,7 +152,9 @@ public:
     bool switchSceneNow(const SceneBuilder& builder, int buildIndex, std::string& error);
     bool switchPending() const { return pendingIndex_ >= 0; }
     int buildIndexOf(const std::string& name) const;
-    std::vector<std::string> sceneSwitches;  // names of every scene switched to
+    // Counts the scene switches of this run (the first load is 1); never
+    // trimmed, so a change of it is a switch.
+    uint64_t sceneGeneration() const { return sceneGeneration_; }
 
     // ---- Systems --------------------------------------------------------
     void addSystem(EngineSystem* s) { systems_.push_back(s); }
@@ -196,7 +196,6 @@ private:
     void runPass(Pass p);
     void runPhysicsStep();
     void runScheduler();
-    void trimHistory();
     void performSwitch();
     void unloadScene();
     template <class Call> void sweepList(Pass p, Call&& call);
@@ -219,6 +218,7 @@ private:
     double physicsClock_ = 0.0;
     double realTime_ = 0.0;
     int64_t frameCount_ = 0;
+    uint64_t sceneGeneration_ = 0;
     int64_t physicsSteps_ = 0;
     bool inPhysics_ = false;
     bool firstFrame_ = true;

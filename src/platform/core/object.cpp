@@ -31,6 +31,7 @@ void GameObject::setTag(const std::string& tag) {
 void GameObject::setActive(bool active) {
     if (ownActive_ == active) return;
     ownActive_ = active;
+    scene_->structureChanged();
     const bool parentActive = !parent_ || parent_->activeInScene_;
     if (!parentActive) return;  // only stored under an inactive ancestor
     if (active) {
@@ -43,6 +44,7 @@ void GameObject::setActive(bool active) {
 
 // Sets activeInScene for this subtree from the flags.
 void GameObject::recomputeActivity() {
+    scene_->structureChanged();
     activeInScene_ = ownActive_ && (!parent_ || parent_->activeInScene_);
     for (auto* c : children_) c->recomputeActivity();
 }
@@ -79,6 +81,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     oldSibs.erase(std::remove(oldSibs.begin(), oldSibs.end(), this), oldSibs.end());
     parent_ = parent;
     (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+    invalidateWorld();
+    scene_->structureChanged();
 
     if (keepWorld) {
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
@@ -139,30 +143,35 @@ std::string GameObject::path() const {
     return p;
 }
 
-void GameObject::changed() { ++transformVersion_; }
+void GameObject::changed() {
+    ++transformVersion_;
+    invalidateWorld();
+}
+
+void GameObject::invalidateWorld() {
+    if (!worldValid_) return;
+    worldValid_ = false;
+    if (worldWatched_) scene_->watchedMoved();
+    for (auto* c : children_) c->invalidateWorld();
+}
+
+// The same expressions, in the same order, as composing the parent's world
+// transform with the local one on every reading.
+void GameObject::computeWorld() const {
+    if (!parent_) {
+        world_ = {localPos_, localRot_, localScale_};
+    } else {
+        const World& p = parent_->world();
+        world_.position = p.position + p.rotation * scale(p.scale, localPos_);
+        world_.rotation = p.rotation * localRot_;
+        world_.scale = scale(p.scale, localScale_);
+    }
+    worldValid_ = true;
+}
 
 void GameObject::setLocalPosition(Vec3 p) { localPos_ = p; changed(); }
 void GameObject::setLocalRotation(Quat q) { localRot_ = q.normalized(); changed(); }
 void GameObject::setLocalScale(Vec3 s) { localScale_ = s; changed(); }
-
-Vec3 GameObject::position() const {
-    if (!parent_) return localPos_;
-    return parent_->transformPoint(localPos_);
-}
-
-Quat GameObject::rotation() const {
-    if (!parent_) return localRot_;
-    return parent_->rotation() * localRot_;
-}
-
-Vec3 GameObject::lossyScale() const {
-    if (!parent_) return localScale_;
-    return scale(parent_->lossyScale(), localScale_);
-}
-
-Vec3 GameObject::transformPoint(Vec3 local) const {
-    return position() + rotation() * scale(lossyScale(), local);
-}
 
 Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
     Vec3 d = rotation().inverse() * (world - position());
@@ -212,6 +221,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c, const TypeInfo
     raw->order_ = scene_->nextComponentOrder();
     components_.push_back(std::move(c));
     scene_->registerComponent(raw);
+    scene_->structureChanged();
     // On an object active in the scene a new component gets loaded and
     // activation inside the call; start follows in the next sweep.
     if (activeInScene_ && scene_->engine().scene() == scene_) scene_->engine().activationWave(this, false);

@@ -58,20 +58,26 @@ public:
     Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
     void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
 
-    Vec3 position() const;
+    // World readings come from a per-object cache, filled from the parent's
+    // on first reading and dropped for the whole subtree on any write, so
+    // they are the same floats the parent chain would give.
+    Vec3 position() const { return world().position; }
     void setPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const { return world().rotation; }
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
     void setPositionAndRotation(Vec3 p, Quat q);
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
 
-    Vec3 transformPoint(Vec3 local) const;
+    Vec3 transformPoint(Vec3 local) const {
+        const World& w = world();
+        return w.position + w.rotation * scale(w.scale, local);
+    }
     Vec3 inverseTransformPoint(Vec3 world) const;
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
     Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
@@ -98,13 +104,27 @@ public:
     uint64_t loadOrder() const { return order_; }
     // Bumped on every write of this object's own transform.
     uint32_t transformVersion() const { return transformVersion_; }
+    // From now on any change of this object's world transform (a write to it
+    // or to an ancestor) bumps its scene's watchedMoves().
+    void watchWorld() { worldWatched_ = true; }
 
 private:
     friend class Scene;
     friend class Engine;
+    struct World {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale = Vec3::one();
+    };
     GameObject(Scene* scene, std::string name, uint64_t order);
     void recomputeActivity();
     void changed();
+    const World& world() const {
+        if (!worldValid_) computeWorld();
+        return world_;
+    }
+    void computeWorld() const;
+    void invalidateWorld();
 
     Scene* scene_;
     std::string name_;
@@ -119,6 +139,11 @@ private:
     Quat localRot_;
     Vec3 localScale_ = Vec3::one();
     uint32_t transformVersion_ = 0;
+    // A valid cache implies a valid parent cache, so an invalid object's
+    // subtree is invalid and dropping can stop there.
+    mutable World world_;
+    mutable bool worldValid_ = false;
+    bool worldWatched_ = false;
 };
 
 template <class T>

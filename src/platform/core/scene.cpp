@@ -35,6 +35,7 @@ GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
     auto obj = std::unique_ptr<GameObject>(new GameObject(this, name, ++objectOrder_));
     GameObject* raw = obj.get();
     objects_.push_back(std::move(obj));
+    structureChanged();
     raw->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(raw);
     insertByOrder(byName_[name], raw);
@@ -158,6 +159,7 @@ GameObject* Scene::instantiate(const GameObject& templ, GameObject* parent, Vec3
         return dst;
     };
     GameObject* top = copyTree(templ, parent);
+    structureChanged();
     auto remap = [&](GameObject* o) -> GameObject* {
         for (auto& [s, d] : pairs)
             if (s == o) return d;

@@ -87,6 +87,15 @@ public:
     void tagChanged(GameObject* o, const std::string& oldTag);
     void nameChanged(GameObject* o, const std::string& oldName);
     void registerComponent(Component* c);
+    // Bumped whenever objects are created or re-parented, components are
+    // added, or anything's activity or working state changes: observers that
+    // derive data from the hierarchy (the UI layout) compare it.
+    uint64_t structureEpoch() const { return structureEpoch_; }
+    void structureChanged() { ++structureEpoch_; }
+    // Bumped when a watched object's world transform may have changed (see
+    // GameObject::watchWorld); only once per object until it is read again.
+    uint64_t watchedMoves() const { return watchedMoves_; }
+    void watchedMoved() { ++watchedMoves_; }
 
 private:
     friend class GameObject;
@@ -101,6 +110,8 @@ private:
     std::map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
     uint64_t objectOrder_ = 0;
     uint64_t componentOrder_ = 0;
+    uint64_t structureEpoch_ = 0;
+    uint64_t watchedMoves_ = 0;
 };
 
 }  // namespace rk

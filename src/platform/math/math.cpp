@@ -119,34 +119,6 @@ Vec3 Quat::eulerAngles() const {
     return {reading(ex), reading(ey), reading(ez)};
 }
 
-Quat Quat::normalized() const {
-    float n = std::sqrt(x * x + y * y + z * z + w * w);
-    if (!(n > 0) || !std::isfinite(n)) return identity();
-    return {x / n, y / n, z / n, w / n};
-}
-
-Quat Quat::inverse() const {
-    Quat n = normalized();
-    return {-n.x, -n.y, -n.z, n.w};
-}
-
-Quat operator*(Quat p, Quat q) {
-    return {
-        p.w * q.x + p.x * q.w + p.y * q.z - p.z * q.y,
-        p.w * q.y + p.y * q.w + p.z * q.x - p.x * q.z,
-        p.w * q.z + p.z * q.w + p.x * q.y - p.y * q.x,
-        p.w * q.w - p.x * q.x - p.y * q.y - p.z * q.z,
-    };
-}
-
-Vec3 operator*(Quat q, Vec3 v) {
-    Vec3 u{q.x, q.y, q.z};
-    Vec3 t = cross(u, v) * 2.0f;
-    return v + t * q.w + cross(u, t);
-}
-
-float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-
 float angle(Quat a, Quat b) {
     // From the relative rotation rather than acos(dot): acos is useless for
     // the small angles that tolerance checks care about.

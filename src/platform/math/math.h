@@ -82,10 +82,31 @@ struct Quat {
     Quat inverse() const;     // conjugate of the normalised quaternion
     Quat normalized() const;
 };
+// Inline: transforms compose these on every world reading.
+inline Quat Quat::normalized() const {
+    float n = std::sqrt(x * x + y * y + z * z + w * w);
+    if (!(n > 0) || !std::isfinite(n)) return identity();
+    return {x / n, y / n, z / n, w / n};
+}
+inline Quat Quat::inverse() const {
+    Quat n = normalized();
+    return {-n.x, -n.y, -n.z, n.w};
+}
 // p * q applies q first; the sign produced by composition is kept.
-Quat operator*(Quat p, Quat q);
-Vec3 operator*(Quat q, Vec3 v);
-float dot(Quat a, Quat b);
+inline Quat operator*(Quat p, Quat q) {
+    return {
+        p.w * q.x + p.x * q.w + p.y * q.z - p.z * q.y,
+        p.w * q.y + p.y * q.w + p.z * q.x - p.x * q.z,
+        p.w * q.z + p.z * q.w + p.x * q.y - p.y * q.x,
+        p.w * q.w - p.x * q.x - p.y * q.y - p.z * q.z,
+    };
+}
+inline Vec3 operator*(Quat q, Vec3 v) {
+    Vec3 u{q.x, q.y, q.z};
+    Vec3 t = cross(u, v) * 2.0f;
+    return v + t * q.w + cross(u, t);
+}
+inline float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 // Angle between two rotations in degrees.
 float angle(Quat a, Quat b);
 

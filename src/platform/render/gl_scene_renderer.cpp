@@ -177,9 +177,9 @@ GpuMesh* SceneRenderer::terrainMesh(const TerrainItem& t) {
 
 void SceneRenderer::render(Engine& engine, const RenderTarget& target, bool advance) {
     Scene* scene = engine.scene();
-    if (scene != lastScene_ || engine.sceneSwitches.size() != lastSwitchCount_) {
+    if (scene != lastScene_ || engine.sceneGeneration() != lastGeneration_) {
         newScene(scene);
-        lastSwitchCount_ = engine.sceneSwitches.size();
+        lastGeneration_ = engine.sceneGeneration();
     }
     if (scene) gatherScene(engine, *scene, frame_);
     else frame_.clear();

@@ -82,7 +82,7 @@ private:
     FrameScene frame_;
     ParticleSim particles_;
     const void* lastScene_ = nullptr;
-    size_t lastSwitchCount_ = 0;
+    uint64_t lastGeneration_ = 0;
     RenderStats stats_;
     std::vector<Instance> scratch_;
     std::vector<std::pair<float, uint32_t>> sortKeys_;

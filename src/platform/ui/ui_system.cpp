@@ -91,6 +91,7 @@ void UiSystem::forgetAll() {
     drawList_.clear();
     canvases_.clear();
     scannedScene_ = nullptr;
+    stamp_ = {};
     selected_ = nullptr;
     ++generation_;
 }
@@ -107,7 +108,9 @@ void UiSystem::sceneUnloading(Scene&) { forgetAll(); }
 // ---- Layout -------------------------------------------------------------------
 
 void UiSystem::canvasLoaded(Canvas* canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end()) return;
+    canvases_.push_back(canvas);
+    stamp_.valid = false;
 }
 
 void UiSystem::scanCanvases() {
@@ -121,10 +124,65 @@ void UiSystem::scanCanvases() {
             if (auto* cv = dynamic_cast<Canvas*>(c.get())) canvasLoaded(cv);
 }
 
+UiSystem::RectInputs UiSystem::inputsOf(UiRect* r) {
+    return {r, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta};
+}
+
+UiSystem::CanvasInputs UiSystem::inputsOf(Canvas* c) { return {c, c->sortOrder, c->referenceSize}; }
+
+// Layout is a function of the screen size, the scene's hierarchy and
+// activity (its structure epoch), the canvases' settings, the rectangles'
+// settings, and where the placed objects stand (their world positions are
+// compared with the places layout would write). With none of these changed,
+// a layout would write nothing and rebuild the same draw list.
+bool UiSystem::layoutStale() const {
+    const Scene* s = engine_.scene();
+    if (!stamp_.valid || stamp_.scene != s || scannedScene_ != s) return true;
+    if (!s) return false;
+    if (stamp_.structure != s->structureEpoch() || stamp_.moves != s->watchedMoves()) return true;
+    if (!(stamp_.screen == engine_.input.screenSize)) return true;
+    if (canvasInputs_.size() != canvases_.size()) return true;
+    for (const CanvasInputs& ci : canvasInputs_)
+        if (!(inputsOf(ci.canvas) == ci)) return true;
+    for (const RectInputs& ri : rectInputs_)
+        if (!(inputsOf(ri.rect) == ri)) return true;
+    return false;
+}
+
 void UiSystem::layout() {
+    if (layoutStale()) layoutNow();
+}
+
+void UiSystem::recordLayoutInputs() {
+    canvasInputs_.clear();
+    for (auto* c : canvases_) canvasInputs_.push_back(inputsOf(c));
+    rectInputs_.clear();
+    for (const UiDrawItem& it : drawList_)
+        if (it.rect && it.object != it.canvas->gameObject()) rectInputs_.push_back(inputsOf(it.rect));
+    const Scene* s = engine_.scene();
+    stamp_.valid = true;
+    stamp_.scene = s;
+    stamp_.screen = engine_.input.screenSize;
+    if (!s) return;
+    // Reading each placed object's world transform now fills its cache, so
+    // that any later move of it or an ancestor shows in watchedMoves().
+    for (GameObject* o : placed_) {
+        o->watchWorld();
+        (void)o->lossyScale();
+    }
+    stamp_.structure = s->structureEpoch();
+    stamp_.moves = s->watchedMoves();
+}
+
+void UiSystem::layoutNow() {
+    ++layoutsRun_;
     drawList_.clear();
+    placed_.clear();
     scanCanvases();
-    if (!engine_.scene()) return;
+    if (!engine_.scene()) {
+        recordLayoutInputs();
+        return;
+    }
     std::vector<Canvas*> order;
     for (auto* c : canvases_)
         if (!hasCanvasAncestor(c->gameObject())) order.push_back(c);
@@ -134,6 +192,7 @@ void UiSystem::layout() {
     });
     const Vec2 screen = engine_.input.screenSize;
     for (auto* c : order) layoutCanvas(c, screen.x, screen.y);
+    recordLayoutInputs();
 }
 
 void UiSystem::layoutCanvas(Canvas* canvas, float w, float h) {
@@ -144,6 +203,7 @@ void UiSystem::layoutCanvas(Canvas* canvas, float w, float h) {
     // The canvas sits at the screen centre scaled to pixels, so that its
     // elements' local positions read in canvas units.
     placeAt(o, {w * 0.5f, h * 0.5f, 0.0f});
+    placed_.push_back(o);
     Vec3 ps = o->parent() ? o->parent()->lossyScale() : Vec3::one();
     auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
     Vec3 want{div(s, ps.x), div(s, ps.y), div(s, ps.z)};
@@ -179,6 +239,7 @@ void UiSystem::layoutChildren(GameObject* parent, Vec2 pmin, Vec2 pmax, float s,
             r->setScreenRect(mn, mx);
             r->setScreenPivot(piv);
             placeAt(child, {piv.x, piv.y, 0.0f});
+            placed_.push_back(child);
         }
         const bool vis = visible && child->activeInScene();
         drawList_.push_back({child, r, canvas, vis});

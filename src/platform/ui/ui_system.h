@@ -55,9 +55,16 @@ public:
 
     // ---- Layout and hit testing -----------------------------------------
     // Every canvas of the current scene: rectangles, element world
-    // positions, canvas scale, and the draw list. Cheap; called whenever the
-    // system needs it and by the window renderer before drawing.
+    // positions, canvas scale, and the draw list. Called whenever the system
+    // needs it and by the window renderer before drawing; it lays out again
+    // only when something layout reads changed since the last time (see
+    // layoutStale), so it is cheap to call often.
     void layout();
+    // Lays out in full even when nothing changed (what layout() gave before
+    // it learned to skip), for comparing the two.
+    void layoutInFull() { layoutNow(); }
+    // Number of full layouts run, for tests and benchmarks.
+    uint64_t layoutsRun() const { return layoutsRun_; }
     const std::vector<UiDrawItem>& drawList() const { return drawList_; }
     // The topmost pointer target at a screen position (an active, enabled
     // image or text marked as raycast target on a working canvas), or null.
@@ -129,6 +136,9 @@ private:
     void ensureHook();
     void pointer(int id, Vec2 pos, TouchPhase phase);
     void sampleMouse();
+    bool layoutStale() const;
+    void layoutNow();
+    void recordLayoutInputs();
     void layoutCanvas(Canvas* canvas, float screenW, float screenH);
     void layoutChildren(GameObject* parent, Vec2 pmin, Vec2 pmax, float scale, Canvas* canvas, bool visible);
     GameObject* controlTarget(GameObject* from, bool needWorking) const;
@@ -147,7 +157,36 @@ private:
     void scanCanvases();
     std::vector<std::shared_ptr<Press>> livePresses() const;
 
+    // What the last full layout read. Rectangle and canvas settings are
+    // plain fields written without notice, so they are compared by value;
+    // hierarchy, activity and placement changes come as scene epochs.
+    struct RectInputs {
+        UiRect* rect;
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        bool operator==(const RectInputs&) const = default;
+    };
+    struct CanvasInputs {
+        Canvas* canvas;
+        int sortOrder;
+        Vec2 referenceSize;
+        bool operator==(const CanvasInputs&) const = default;
+    };
+    struct LayoutStamp {
+        bool valid = false;
+        const Scene* scene = nullptr;
+        uint64_t structure = 0;
+        uint64_t moves = 0;
+        Vec2 screen;
+    };
+    static RectInputs inputsOf(UiRect* r);
+    static CanvasInputs inputsOf(Canvas* c);
+
     Engine& engine_;
+    LayoutStamp stamp_;
+    std::vector<RectInputs> rectInputs_;
+    std::vector<CanvasInputs> canvasInputs_;
+    std::vector<GameObject*> placed_;  // objects whose world place layout reads
+    uint64_t layoutsRun_ = 0;
     std::vector<UiDrawItem> drawList_;
     std::vector<Canvas*> canvases_;
     const Scene* scannedScene_ = nullptr;

@@ -203,7 +203,7 @@ namespace {
 
 TEST(History, ALongSessionKeepsOnlyRecentRecords) {
     World w([](rk::Scene& s) { s.createObject("A"); });
-    w.engine.historyLimit = 10;
+    w.engine.records.limit = 10;
     for (int i = 0; i < 100; ++i) {
         w.engine.log.write("entry " + std::to_string(i));
         w.engine.ads.showBanner(i);
@@ -214,7 +214,7 @@ TEST(History, ALongSessionKeepsOnlyRecentRecords) {
     EXPECT_EQ(w.engine.log.entries().back(), "entry 99");
     EXPECT_LE(w.engine.ads.requests().size(), 20u);
     EXPECT_EQ(w.engine.ads.requests().back().placement, 99);
-    EXPECT_LE(w.engine.timeScaleWrites.size(), 20u);
+    EXPECT_LE(w.engine.records.timeScaleWrites().size(), 20u);
     // Tests and sims keep everything.
     World all([](rk::Scene& s) { s.createObject("A"); });
     for (int i = 0; i < 100; ++i) {
@@ -222,6 +222,27 @@ TEST(History, ALongSessionKeepsOnlyRecentRecords) {
         all.engine.runFrame(0.02);
     }
     EXPECT_EQ(all.engine.log.entries().size(), 100u);
+}
+
+TEST(History, TheSceneGenerationCountsSwitchesAndATrimIsNotOne) {
+    World w([](rk::Scene& s) { s.createObject("A"); });
+    EXPECT_EQ(w.engine.sceneGeneration(), 1u) << "the first load";
+    std::string err;
+    for (int i = 0; i < 6; ++i) {
+        w.engine.loadScene(i % 2 ? "Test" : "Other");
+        w.engine.runFrame(0.02);
+    }
+    ASSERT_EQ(w.engine.records.sceneSwitches().size(), 7u);
+    EXPECT_EQ(w.engine.sceneGeneration(), 7u);
+    // A limit set now cuts the records back at the end of the next frame.
+    w.engine.records.limit = 2;
+    w.engine.runFrame(0.02);
+    EXPECT_EQ(w.engine.records.sceneSwitches().size(), 2u);
+    EXPECT_EQ(w.engine.records.sceneSwitches().back(), "Test");
+    EXPECT_EQ(w.engine.sceneGeneration(), 7u) << "a trim is not a switch";
+    ASSERT_TRUE(w.engine.switchSceneNow(1, err)) << err;
+    EXPECT_EQ(w.engine.sceneGeneration(), 8u);
+    EXPECT_EQ(w.engine.records.sceneSwitches().size(), 3u) << "not over twice the limit yet";
 }
 
 }  // namespace

@@ -140,6 +140,22 @@ TEST_F(MixerTest, SceneSwitchDropsEveryVoice) {
     EXPECT_EQ(mixer.voiceCount(), 0);
 }
 
+TEST_F(MixerTest, TrimmedRecordsOfSceneSwitchesAreNoSwitch) {
+    std::string err;
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(e.switchSceneNow(0, err)) << err;
+    src->play();
+    level();
+    src->playOneShot(AudioClip{"explosion"}, 1.0f);  // a switch would cut it off
+    level(256);
+    ASSERT_EQ(mixer.voiceCount(), 2);
+    // The record of switches shrinks from 5 to 1 at the end of this frame;
+    // the scene and its sounds stay.
+    e.records.limit = 1;
+    frames(1);
+    ASSERT_EQ(e.records.sceneSwitches().size(), 1u);
+    EXPECT_EQ(mixer.voiceCount(), 2) << "the one-shot plays on";
+}
+
 TEST(MixerDevice, NoSoundDeviceIsSilentNotAnError) {
     // CI runs with SDL_AUDIODRIVER=dummy; either way opening never throws
     // and a failure leaves a silent mixer that still syncs.
