@@ -1,6 +1,7 @@
 #include "app/cli.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -107,10 +108,11 @@ FlagReader& FlagReader::integer(const std::string& name, std::optional<long long
     return *this;
 }
 
-FlagReader& FlagReader::number(const std::string& name, std::optional<double>* out, double min) {
+FlagReader& FlagReader::number(const std::string& name, std::optional<double>* out, double min, double max) {
     Decl d{name, Decl::Num};
     d.d = out;
     d.min = min;
+    d.max = max;
     decls_.push_back(d);
     return *this;
 }
@@ -163,17 +165,23 @@ bool FlagReader::parse(std::vector<std::string>& positional, std::ostream& err) 
         }
         char* end = nullptr;
         errno = 0;
+        // Numbers are read whole and as written: strto* would skip leading
+        // blanks and take "+5" or "0x5" where a trailing blank is refused.
+        const bool plain = !v.empty() && (std::isdigit((unsigned char)v[0]) || v[0] == '-' || v[0] == '.') &&
+                           v.find_first_of("xX") == std::string::npos;
         if (d->kind == Decl::Int) {
             long long n = std::strtoll(v.c_str(), &end, 10);
-            if (v.empty() || *end || errno == ERANGE || double(n) < d->min) {
+            if (!plain || *end || errno == ERANGE || double(n) < d->min) {
                 err << who << name << " needs a whole number of at least " << (long long)d->min << ", found \"" << v << "\"\n";
                 return false;
             }
             *d->i = n;
         } else {
             double n = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end || !std::isfinite(n) || n < d->min) {
-                err << who << name << " needs a number of at least " << d->min << ", found \"" << v << "\"\n";
+            if (!plain || *end || !std::isfinite(n) || n < d->min || n > d->max) {
+                err << who << name << " needs a number of at least " << d->min;
+                if (d->max < std::numeric_limits<double>::max()) err << " and at most " << d->max;
+                err << ", found \"" << v << "\"\n";
                 return false;
             }
             *d->d = n;

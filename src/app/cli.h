@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -49,7 +50,8 @@ public:
     FlagReader& value(const std::string& name, std::string* out, bool repeatable = false,
                       std::vector<std::string>* all = nullptr);
     FlagReader& integer(const std::string& name, std::optional<long long>* out, long long min);
-    FlagReader& number(const std::string& name, std::optional<double>* out, double min);
+    FlagReader& number(const std::string& name, std::optional<double>* out, double min,
+                       double max = std::numeric_limits<double>::max());
     bool parse(std::vector<std::string>& positional, std::ostream& err);
 
 private:
@@ -62,6 +64,7 @@ private:
         std::optional<long long>* i = nullptr;
         std::optional<double>* d = nullptr;
         double min = 0;
+        double max = 0;
     };
     std::string command_;
     std::vector<std::string> args_;

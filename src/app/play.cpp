@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/dump.h"
 #include "app/engine_start.h"
+#include "app/input_file.h"
 #include "app/replay.h"
 #include "app/run_end.h"
 #include "app/scene_catalog.h"
@@ -53,12 +54,11 @@ int playHeadless(const PlayOptions& options, std::ostream& out, std::ostream& er
     Engine& engine = *started.engine;
 
     if (!options.replayPath.empty()) {
-        std::ifstream tapeFile(options.replayPath, std::ios::binary);
-        if (!tapeFile) {
-            err << "rockyard play: cannot read the tape " << options.replayPath << "\n";
+        std::string tape, unreadable;
+        if (!readInputFile(options.replayPath, &tape, &unreadable)) {
+            err << "rockyard play: cannot read the tape " << options.replayPath << " (" << unreadable << ")\n";
             return 2;
         }
-        const std::string tape((std::istreambuf_iterator<char>(tapeFile)), {});
         std::string problem;
         if (!replayTape(engine, tape, problem)) {
             err << options.replayPath << ":" << problem << "\n";

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/tape_reader.h"
 #include "platform/ui/ui_system.h"
 
 namespace rk::app {
@@ -83,22 +84,25 @@ void InputTape::joystick(const std::string& name, float v) {
     out_ << "joy " << name << " " << f9(v) << "\n";
 }
 bool InputTape::uiDown(const std::string& path) {
-    out_ << "ui down " << path << "\n";
     auto* o = element(engine_, path);
     auto* ui = UiSystem::of(engine_);
-    return o && ui && ui->down(o);
+    if (!o || !ui) return false;  // nothing happened, so nothing to replay
+    out_ << "ui down " << path << "\n";
+    return ui->down(o);
 }
 bool InputTape::uiUp(const std::string& path) {
-    out_ << "ui up " << path << "\n";
     auto* o = element(engine_, path);
     auto* ui = UiSystem::of(engine_);
-    return o && ui && ui->up(o);
+    if (!o || !ui) return false;  // nothing happened, so nothing to replay
+    out_ << "ui up " << path << "\n";
+    return ui->up(o);
 }
 bool InputTape::uiPress(const std::string& path) {
-    out_ << "ui press " << path << "\n";
     auto* o = element(engine_, path);
     auto* ui = UiSystem::of(engine_);
-    return o && ui && ui->press(o);
+    if (!o || !ui) return false;  // nothing happened, so nothing to replay
+    out_ << "ui press " << path << "\n";
+    return ui->press(o);
 }
 void InputTape::frame(double dt) {
     out_ << "frame " << num(dt, 17) << "\n";
@@ -106,76 +110,45 @@ void InputTape::frame(double dt) {
 }
 
 bool replayTape(Engine& engine, const std::string& tape, std::string& problem) {
-    std::istringstream in(tape);
-    std::string line;
-    int n = 0;
-    auto bad = [&](const std::string& what) {
-        problem = std::to_string(n) + ": " + what;
-        return false;
-    };
-    while (std::getline(in, line)) {
-        ++n;
-        if (line.empty()) continue;
-        std::istringstream w(line);
-        std::string cmd, a, b;
-        w >> cmd;
-        if (n == 1) {
-            if (line != "rockyard-input 1") return bad("not an input tape (expected \"rockyard-input 1\")");
-            continue;
-        }
-        if (cmd == "frame") {
-            double dt = -1;
-            if (!(w >> dt) || !(dt >= 0) || dt > 10) return bad("frame needs a delta from 0 to 10 s");
-            engine.runFrame(dt);
-        } else if (cmd == "load") {
-            std::getline(w >> std::ws, a);
-            std::string why;
-            if (!loadScene(engine, a, why)) return bad(why);
-        } else if (cmd == "pref") {
-            w >> a >> b;
-            if (a == "int") {
-                long long v;
-                if (!(w >> v)) return bad("pref int needs KEY VALUE");
-                engine.prefs().setInt(b, int(v));
-            } else if (a == "float") {
-                float v;
-                if (!(w >> v)) return bad("pref float needs KEY VALUE");
-                engine.prefs().setFloat(b, v);
-            } else {
-                return bad("pref needs int or float");
+    std::vector<TapeEntry> entries;
+    if (!readTape(tape, &entries, &problem)) return false;
+    for (const TapeEntry& e : entries) {
+        auto bad = [&](const std::string& what) {
+            problem = std::to_string(e.line) + ": " + what;
+            return false;
+        };
+        switch (e.kind) {
+            case TapeEntry::Kind::Frame: engine.runFrame(e.delta); break;
+            case TapeEntry::Kind::Load: {
+                std::string why;
+                if (!loadScene(engine, e.name, why)) return bad(why);
+                break;
             }
-        } else if (cmd == "touch") {
-            int id;
-            float x, y;
-            if (!(w >> a >> id >> x >> y)) return bad("touch needs PHASE ID X Y");
-            if (a == "begin") engine.input.touchBegin(id, {x, y});
-            else if (a == "move") engine.input.touchMove(id, {x, y});
-            else if (a == "end") engine.input.touchEnd(id, {x, y});
-            else if (a == "cancel") engine.input.touchCancel(id, {x, y});
-            else return bad("unknown touch phase \"" + a + "\"");
-        } else if (cmd == "key") {
-            if (!(w >> a >> b)) return bad("key needs down|up NAME");
-            if (a == "down") engine.input.keyDown(b);
-            else if (a == "up") engine.input.keyUp(b);
-            else return bad("key needs down or up");
-        } else if (cmd == "joy") {
-            float v;
-            if (!(w >> a >> v)) return bad("joy needs NAME VALUE");
-            engine.input.setJoystick(a, v);
-        } else if (cmd == "ui") {
-            w >> a;
-            std::getline(w >> std::ws, b);
-            auto* o = element(engine, b);
-            auto* ui = UiSystem::of(engine);
-            // An element that is gone was gone when recorded too; the
-            // harness refuses it the same way both times.
-            if (!o || !ui) continue;
-            if (a == "down") ui->down(o);
-            else if (a == "up") ui->up(o);
-            else if (a == "press") ui->press(o);
-            else return bad("ui needs down, up or press");
-        } else {
-            return bad("unknown entry \"" + cmd + "\"");
+            case TapeEntry::Kind::PrefInt: engine.prefs().setInt(e.name, e.id); break;
+            case TapeEntry::Kind::PrefFloat: engine.prefs().setFloat(e.name, e.x); break;
+            case TapeEntry::Kind::Touch:
+                if (e.verb == "begin") engine.input.touchBegin(e.id, {e.x, e.y});
+                else if (e.verb == "move") engine.input.touchMove(e.id, {e.x, e.y});
+                else if (e.verb == "end") engine.input.touchEnd(e.id, {e.x, e.y});
+                else engine.input.touchCancel(e.id, {e.x, e.y});
+                break;
+            case TapeEntry::Kind::Key:
+                if (e.verb == "down") engine.input.keyDown(e.name);
+                else engine.input.keyUp(e.name);
+                break;
+            case TapeEntry::Kind::Joy: engine.input.setJoystick(e.name, e.x); break;
+            case TapeEntry::Kind::Ui: {
+                // The recorder writes a line only for an element that was
+                // there, so a missing one means the run has gone elsewhere.
+                auto* o = element(engine, e.name);
+                if (!o) return bad("no object at " + e.name + " in scene \"" + engine.sceneName() + "\"");
+                auto* ui = UiSystem::of(engine);
+                if (!ui) return bad("the UI system is not running");
+                if (e.verb == "down") ui->down(o);
+                else if (e.verb == "up") ui->up(o);
+                else ui->press(o);
+                break;
+            }
         }
     }
     return true;

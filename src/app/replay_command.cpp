@@ -6,6 +6,7 @@
 #include "app/cli.h"
 #include "app/dump.h"
 #include "app/engine_start.h"
+#include "app/input_file.h"
 #include "app/replay.h"
 #include "app/run_end.h"
 
@@ -23,12 +24,11 @@ int replayCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "rockyard replay: needs one tape file\nusage: rockyard " << findSubcommand("replay")->usage << "\n";
         return 2;
     }
-    std::ifstream f(positional[0], std::ios::binary);
-    if (!f) {
-        err << "rockyard replay: cannot read " << positional[0] << "\n";
+    std::string tape, unreadable;
+    if (!readInputFile(positional[0], &tape, &unreadable)) {
+        err << "rockyard replay: cannot read " << positional[0] << " (" << unreadable << ")\n";
         return 2;
     }
-    const std::string tape((std::istreambuf_iterator<char>(f)), {});
 
     EngineStartOptions start;
     start.command = "replay";

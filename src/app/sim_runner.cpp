@@ -10,6 +10,7 @@
 #include "app/dump.h"
 #include "app/engine_start.h"
 #include "app/json_text.h"
+#include "app/input_file.h"
 #include "app/run_end.h"
 #include "app/shared_table.h"
 #include "platform/prefs/pref_store.h"
@@ -606,25 +607,12 @@ int runSimText(const std::string& text, const std::string& scriptName, const Sim
 }
 
 int runSimFile(const std::string& path, const SimConfig& config, std::ostream& out, std::ostream& err) {
-    // A directory opens as a file here and reads as empty, which would run
-    // as an empty script and pass.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        err << path << ": cannot read the script (it is a directory)\n";
+    std::string text, problem;
+    if (!readInputFile(path, &text, &problem)) {
+        err << path << ": cannot read the script (" << problem << ")\n";
         return 2;
     }
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        err << path << ": cannot read the script\n";
-        return 2;
-    }
-    std::stringstream buf;
-    buf << f.rdbuf();
-    if (f.bad()) {
-        err << path << ": cannot read the script\n";
-        return 2;
-    }
-    return runSimText(buf.str(), path, config, out, err);
+    return runSimText(text, path, config, out, err);
 }
 
 }  // namespace rk::app

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -96,7 +97,8 @@ bool parseNumber(const std::string& s, double& out) {
     if (i != s.size()) return false;
     errno = 0;
     out = std::strtod(s.c_str(), nullptr);
-    return errno != ERANGE && std::isfinite(out);
+    // Every value a script sets or compares is a float in the game.
+    return errno != ERANGE && std::isfinite(out) && std::fabs(out) <= double(FLT_MAX);
 }
 
 bool parseInt(const std::string& s, long long& out) {

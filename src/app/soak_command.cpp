@@ -14,7 +14,8 @@ int soakCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     SoakOptions o;
     std::vector<std::string> positional;
     FlagReader flags("soak", args);
-    flags.number("--minutes-per-level", &minutes, 0)
+    // A week per level at most: beyond that the frame count overflows.
+    flags.number("--minutes-per-level", &minutes, 0, 10080)
         .integer("--seed", &seed, 0)
         .integer("--level", &level, 1)
         .value("--prefs", &o.prefsPath);

@@ -26,6 +26,10 @@ void HelicopterController::onStart() {
 
 rk::Routine HelicopterController::Wait(float seconds) {
     co_await rk::WaitSeconds{seconds};
+    // Lift held within the first half second has released the helicopter
+    // already; parking it now would leave it kinematic on the pad for good
+    // while it counts itself released. The release wins.
+    if (count != 0) co_return;
     if (auto* body = obj().getComponent<rk::RigidBody>()) body->setKinematic(true);
     else rk_game::reportMissing(*this, kType, "rigid body on the helicopter");
 }

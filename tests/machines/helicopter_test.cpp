@@ -167,6 +167,19 @@ TEST(HelicopterController, ReleasedByTheFirstStickThatIsNotAPureClimb) {
     }
 }
 
+TEST(HelicopterController, AReleaseWithinTheFirstHalfSecondIsNotUndoneByTheParking) {
+    Heli h;
+    World w = heliWorld(h);
+    w.engine.runPhysicsSteps(5);  // 0.1 s: not parked yet
+    w.engine.input.setJoystick("V1", 0.5f);
+    w.engine.runPhysicsSteps(1);
+    ASSERT_EQ(h.flight->count, 1);
+    w.engine.input.setJoystick("V1", 0);
+    for (int i = 0; i < 40; ++i) w.engine.runFrame(0.02);  // past the parking at 0.5 s
+    EXPECT_EQ(h.flight->count, 1);
+    EXPECT_FALSE(h.body->kinematic()) << "released, yet kinematic on the pad for good";
+}
+
 TEST(HelicopterController, NoReleaseWithoutEngineForce) {
     // V1 held down from the start keeps the force at 0: nothing to release.
     Heli h;

@@ -104,6 +104,11 @@ TEST(BadInput, CommandLine) {
         {"negative number", {"play", "--quit-after-frames", "-3"}, 2, {"at least 0", "\"-3\""}},
         {"number past 64 bits", {"play", "--quit-after-frames", "99999999999999999999"}, 2, {"needs a whole number"}},
         {"fraction for a whole number", {"play", "--quit-after-frames", "2.5"}, 2, {"needs a whole number", "\"2.5\""}},
+        {"leading blank in a number", {"play", "--quit-after-frames", " 5"}, 2, {"needs a whole number", "\" 5\""}},
+        {"trailing blank in a number", {"play", "--quit-after-frames", "5 "}, 2, {"needs a whole number", "\"5 \""}},
+        {"plus sign", {"play", "--quit-after-frames", "+5"}, 2, {"needs a whole number"}},
+        {"hex number", {"play", "--quit-after-frames", "0x5"}, 2, {"needs a whole number"}},
+        {"soak longer than a week a level", {"soak", "--minutes-per-level", "1e308"}, 2, {"at most 10080", "\"1e308\""}},
         {"no script", {"sim"}, 2, {"needs a SCRIPT"}},
         {"two scripts", {"sim", "ok.sim", "ok.sim"}, 2, {"takes one SCRIPT"}},
         {"stray word", {"components", "x"}, 2, {"takes no arguments"}},
@@ -153,7 +158,14 @@ TEST(BadInput, ScriptFiles) {
         {"a symlink loop", {"sim", "loop.sim"}, 2, {"loop.sim: cannot read the script"}},
         {"a NUL byte in a line", {"sim", "nul.sim"}, 2, {"nul.sim:2:", "unknown command"}},
         {"a bad line after good ones", {"sim", l.script("bad.sim", "frames 1\nframes many")}, 2, {"bad.sim:2:"}},
+        {"a number past float range", {"sim", l.script("big.sim", "load Ok\nwait 1e39")}, 2, {"big.sim:2:"}},
+        {"a NUL in a prefab name", {"sim", l.script("nulprefab.sim", "load-file nulprefab.json")}, 2,
+         {"scenes/nulprefab.json", "prefab", "cannot hold a NUL byte"}},
+        {"a NUL in an object name", {"sim", l.script("nulname.sim", "load-file nulname.json")}, 2,
+         {"scenes/nulname.json", "name", "cannot hold a NUL byte"}},
     };
+    l.put("game/scenes/nulprefab.json", R"({"objects": [{"prefab": "ok\u0000.json"}]})");
+    l.put("game/scenes/nulname.json", R"({"objects": [{"name": "A\u0000B"}]})");
     // Root reads any file whatever its mode, so this case only means
     // something for other users.
     if (geteuid() != 0) {
@@ -200,6 +212,102 @@ TEST(BadInput, DamagedStoreIsReportedAndKept) {
         EXPECT_NE(m.err.find(std::string("preference store \"") + where + "\""), std::string::npos) << m.err;
         EXPECT_NE(m.err.find("preferences will last only this run"), std::string::npos) << m.err;
     }
+}
+
+// Files named as a tape or a script are read only when they are regular
+// files of a sane size, and a tape is read strictly: whatever its
+// documentation refuses is refused, with TAPE:LINE.
+TEST(BadInput, TapesAndInputFiles) {
+    Layout l;
+    l.put("work/huge.tape", "");
+    fs::resize_file(l.path("work/huge.tape"), (64u << 20) + 1);  // sparse: costs no disk
+    const std::string head = "rockyard-input 1\n";
+    struct Tape {
+        const char* what;
+        std::string text;
+        std::string errHas;
+    };
+    const std::vector<Tape> tapes = {
+        {"empty", "", "t0.tape:1: the tape is empty"},
+        {"header only", head, "no frame lines"},
+        {"int past int range", head + "pref int level_completed 4294967306\nload Ok\nframe 0.02\n", ":2: pref int needs a whole number"},
+        {"hex number", head + "pref int level_completed 0x10\nload Ok\nframe 0.02\n", ":2:"},
+        {"extra words", head + "load Ok\nframe 0.02 0.02\n", ":3: extra words"},
+        {"negative touch id", head + "load Ok\ntouch begin -1 10 10\nframe 0.02\n", ":3: touch needs an ID from 0 up"},
+        {"unknown UI path", head + "load Ok\nui press /Nothing/Here\nframe 0.02\n", ":3: no object at /Nothing/Here"},
+        {"pref after the load", head + "load Ok\npref int a 1\nframe 0.02\n", ":3: pref lines come before the first load"},
+        {"float past float range", head + "load Ok\njoy Horizontal 1e39\nframe 0.02\n", ":3: joy needs a finite value"},
+        {"negative delta", head + "load Ok\nframe -0.02\n", ":3: frame needs a delta"},
+        {"a NUL in a line", head + "load Ok\nkey down W" + '\0' + "X\nframe 0.02\n", ":3: a control character"},
+    };
+    std::vector<Case> cases = {
+        {"replay: a directory", {"replay", "adir"}, 2, {"cannot read adir (it is a directory)"}},
+        {"play --replay: a directory", {"play", "--headless", "--replay", "adir"}, 2, {"(it is a directory)"}},
+        {"replay: a device that never ends", {"replay", "/dev/zero"}, 2, {"(it is not a regular file)"}},
+        {"sim: a device that never ends", {"sim", "/dev/zero"}, 2, {"/dev/zero: cannot read the script (it is not a regular file)"}},
+        {"replay: larger than 64 MB", {"replay", "huge.tape"}, 2, {"(it is larger than 64 MB)"}},
+        {"sim: larger than 64 MB", {"sim", "huge.tape"}, 2, {"(it is larger than 64 MB)"}},
+    };
+    for (size_t i = 0; i < tapes.size(); ++i) {
+        const std::string name = "t" + std::to_string(i) + ".tape";
+        l.put("work/" + name, tapes[i].text);
+        cases.push_back({tapes[i].what, {"replay", name}, 2, {name + ":", tapes[i].errHas}});
+    }
+    runCases(l, cases);
+    l.put("work/good.tape", head + "load Ok\nframe 0.02\nframe 0.02\n");
+    const rktest::RunResult ok = l.run({"replay", "good.tape"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err;
+    EXPECT_NE(ok.out.find("replayed 2 frames"), std::string::npos) << ok.out;
+}
+
+// Values a scene may hold only within physical ranges: past them the
+// simulation turns positions into NaN or infinity, or drops bodies through
+// the ground. The loader and `check` name the file, object and field.
+TEST(BadInput, PhysicalValuesOutOfRange) {
+    Layout l;
+    struct Bad {
+        const char* what;
+        std::string object;  // the JSON of /A's own keys
+        const char* field;
+        const char* problem;
+    };
+    auto body = [](const std::string& type, const std::string& fields) {
+        return R"("components": [{"type": ")" + type + R"(", "fields": {)" + fields + "}}]";
+    };
+    const std::vector<Bad> bad = {
+        {"huge mass", body("RigidBody", R"("mass": 3e38)"), "mass", "must be more than 0 and at most 1e+07"},
+        {"no mass", body("RigidBody", R"("mass": 0)"), "mass", "must be more than 0"},
+        {"far centre of mass", body("RigidBody", R"("centerOfMass": [0, 1e30, 0])"), "centerOfMass", "must be within 10000 of 0"},
+        {"huge capsule radius", body("CapsuleCollider", R"("radius": 3e38, "height": 2)"), "radius", "at most 10000"},
+        {"negative capsule height", body("CapsuleCollider", R"("height": -3e38)"), "height", "must be more than 0"},
+        {"box with a negative side", body("BoxCollider", R"("size": [-1, 1, 1])"), "size", "found -1"},
+        {"flat box", body("BoxCollider", R"("size": [1, 0, 1])"), "size", "found 0"},
+        {"huge box", body("BoxCollider", R"("size": [1e30, 1, 1])"), "size", "at most 10000"},
+        {"negative friction", body("BoxCollider", R"("friction": -1e30)"), "friction", "must be at least 0 and at most 100"},
+        {"huge bounciness", body("SphereCollider", R"("bounciness": 1000)"), "bounciness", "at most 100"},
+        {"huge wheel", body("WheelCollider", R"("radius": 1e20)"), "radius", "at most 10000"},
+        {"huge scale", R"("scale": 3e38)", "scale", "of a magnitude from 0.0001 to 10000"},
+        {"vanishing scale", R"("scale": [1, 0.00001, 1])", "scale", "of a magnitude from 0.0001"},
+    };
+    std::vector<Case> cases;
+    for (size_t i = 0; i < bad.size(); ++i) {
+        const std::string name = "phys" + std::to_string(i) + ".json";
+        l.put("game/scenes/" + name, R"({"objects": [{"name": "A", )" + bad[i].object + "}]}");
+        cases.push_back({bad[i].what, {"sim", l.script("phys" + std::to_string(i) + ".sim", "load-file " + name)}, 2,
+                         {name + ": /A: " + bad[i].field + ": must be ", bad[i].problem}});
+    }
+    runCases(l, cases);
+    for (size_t i = 0; i < bad.size(); ++i) {
+        const std::string name = "phys" + std::to_string(i) + ".json";
+        const rktest::RunResult r = l.run({"check", name});
+        EXPECT_EQ(r.exitCode, 1) << bad[i].what;
+        EXPECT_NE((r.out + r.err).find(name + ": /A: " + bad[i].field + ": "), std::string::npos) << bad[i].what << ": " << r.out << r.err;
+    }
+    // Mirrored objects keep their negative scale.
+    l.put("game/scenes/mirrored.json", R"({"objects": [{"name": "A", "scale": [-1, 1, 1], )" +
+                                           body("BoxCollider", R"("size": [2, 0.05, 10000])") + "}]}");
+    const rktest::RunResult ok = l.run({"check", "mirrored.json"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.out << ok.err;
 }
 
 }  // namespace

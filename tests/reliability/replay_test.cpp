@@ -91,8 +91,8 @@ TEST(Replay, RefusesABadTape) {
         {"not a tape\n", "not an input tape"},
         {"rockyard-input 1\nframe -1\n", "2: frame needs a delta"},
         {"rockyard-input 1\nwarp 3\n", "2: unknown entry \"warp\""},
-        {"rockyard-input 1\nload Nowhere\n", "no scene \"Nowhere\""},
-        {"rockyard-input 1\ntouch begin x 1 2\n", "touch needs PHASE ID X Y"},
+        {"rockyard-input 1\nload Nowhere\nframe 0.02\n", "2: no scene \"Nowhere\""},
+        {"rockyard-input 1\ntouch begin x 1 2\n", "2: touch needs an ID from 0 up"},
     };
     for (auto& c : cases) {
         rk::test::writeFile(dir.file("bad.tape"), c.text);

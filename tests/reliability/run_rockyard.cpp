@@ -70,8 +70,16 @@ RunningRockyard::RunningRockyard(const std::vector<std::string>& args, const std
     posix_spawn_file_actions_adddup2(&fa, errFd, 2);
     posix_spawn_file_actions_addchdir_np(&fa, workDir.c_str());
 
+    // A group of its own: a test may stop a run (SIGSTOP) while others end,
+    // and a stopped process in a group with no parent outside it (ctest
+    // starts each test in a session of its own) is sent SIGHUP.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, argv[0], &fa, &attr, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     close(outFd);
     close(errFd);

@@ -22,8 +22,8 @@ static void colliderFields(TypeBuilder<T>& t) {
     // does not convert base member pointers.
     t.template field<bool>("isTrigger", &T::isTrigger);
     t.template field<Vec3>("center", &T::center);
-    t.template field<float>("friction", &T::friction);
-    t.template field<float>("bounciness", &T::bounciness);
+    t.template field<float>("friction", &T::friction).within(kSurfaceFactor);
+    t.template field<float>("bounciness", &T::bounciness).within(kSurfaceFactor);
     t.template field<int>("layer", &T::layer);
 }
 
@@ -39,36 +39,36 @@ using rk::Terrain;
 using rk::WheelCollider;
 
 RK_COMPONENT_AS(RigidBody, RigidBody, "RigidBody") {
-    t.field("mass", &RigidBody::mass);
+    t.field("mass", &RigidBody::mass).within(rk::kPositiveMass);
     t.field("drag", &RigidBody::drag);
     t.field("angularDrag", &RigidBody::angularDrag);
     t.field("useGravity", &RigidBody::useGravity);
     t.field("isKinematic", &RigidBody::isKinematic);
     t.field("freezeRotation", &RigidBody::freezeRotation);
-    t.field("centerOfMass", &RigidBody::centerOfMass);
+    t.field("centerOfMass", &RigidBody::centerOfMass).within(rk::kOffset);
 }
 
 RK_COMPONENT_AS(BoxCollider, BoxCollider, "BoxCollider") {
     rk::colliderFields(t);
-    t.field("size", &BoxCollider::size);
+    t.field("size", &BoxCollider::size).within(rk::kPositiveLength);
 }
 
 RK_COMPONENT_AS(SphereCollider, SphereCollider, "SphereCollider") {
     rk::colliderFields(t);
-    t.field("radius", &SphereCollider::radius);
+    t.field("radius", &SphereCollider::radius).within(rk::kPositiveLength);
 }
 
 RK_COMPONENT_AS(CapsuleCollider, CapsuleCollider, "CapsuleCollider") {
     rk::colliderFields(t);
-    t.field("radius", &CapsuleCollider::radius);
-    t.field("height", &CapsuleCollider::height);
+    t.field("radius", &CapsuleCollider::radius).within(rk::kPositiveLength);
+    t.field("height", &CapsuleCollider::height).within(rk::kPositiveLength);
     t.field("direction", &CapsuleCollider::direction);
 }
 
 RK_COMPONENT_AS(CylinderCollider, CylinderCollider, "CylinderCollider") {
     rk::colliderFields(t);
-    t.field("radius", &CylinderCollider::radius);
-    t.field("height", &CylinderCollider::height);
+    t.field("radius", &CylinderCollider::radius).within(rk::kPositiveLength);
+    t.field("height", &CylinderCollider::height).within(rk::kPositiveLength);
     t.field("direction", &CylinderCollider::direction);
 }
 
@@ -80,7 +80,7 @@ RK_COMPONENT_AS(MeshCollider, MeshCollider, "MeshCollider") {
 
 RK_COMPONENT_AS(Terrain, Terrain, "Terrain") {
     rk::colliderFields(t);
-    t.field("size", &Terrain::size);
+    t.field("size", &Terrain::size).within(rk::kPositiveLength);
     t.field("resolution", &Terrain::resolution);
     t.field("generator", &Terrain::generator);
     t.field("heights", &Terrain::heights);
@@ -89,8 +89,8 @@ RK_COMPONENT_AS(Terrain, Terrain, "Terrain") {
 }
 
 RK_COMPONENT_AS(WheelCollider, WheelCollider, "WheelCollider") {
-    t.field("radius", &WheelCollider::radius);
-    t.field("mass", &WheelCollider::mass);
+    t.field("radius", &WheelCollider::radius).within(rk::kPositiveLength);
+    t.field("mass", &WheelCollider::mass).within(rk::kPositiveMass);
     t.field("suspensionDistance", &WheelCollider::suspensionDistance);
     t.field("spring", &WheelCollider::spring);
     t.field("damper", &WheelCollider::damper);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/core/engine.h"
@@ -53,6 +54,30 @@ float jsonToFloat(const json& v) {
     if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
         throw FieldError("number out of range: " + describeJson(v));
     return float(d);
+}
+
+void checkPhysicalRange(const json& v, const PhysicalRange& r) {
+    auto check = [&](const json& n) {
+        if (!n.is_number()) return;  // the field's own reading says what is wrong
+        const double d = n.get<double>();
+        const double m = r.magnitude ? std::fabs(d) : d;
+        const bool ok = std::isfinite(d) && (r.aboveLo ? m > r.lo : m >= r.lo) && m <= r.hi;
+        if (ok) return;
+        char range[96];
+        if (r.magnitude && r.lo > 0) {
+            std::snprintf(range, sizeof range, "of a magnitude from %g to %g", r.lo, r.hi);
+        } else if (r.magnitude) {
+            std::snprintf(range, sizeof range, "within %g of 0", r.hi);
+        } else {
+            std::snprintf(range, sizeof range, "%s %g and at most %g", r.aboveLo ? "more than" : "at least", r.lo, r.hi);
+        }
+        throw FieldError(std::string("must be ") + range + ", found " + describeJson(n));
+    };
+    if (v.is_array()) {
+        for (const json& n : v) check(n);
+    } else {
+        check(v);
+    }
 }
 
 static float numberAt(const json& v, size_t i, const char* what) {

@@ -45,6 +45,23 @@ struct FieldContext {
     std::vector<std::string>* warnings = nullptr;
 };
 
+// Bounds for a physical value (a number, or each number of [x, y, z]).
+// Values past them are no size, mass or friction any body has, and they
+// break the simulation (NaN positions, bodies through the ground), so the
+// loader and `check` refuse them where the file is read.
+struct PhysicalRange {
+    double lo, hi;
+    bool aboveLo;  // lo itself is refused (a size of 0)
+    bool magnitude = false;  // bounds apply to |value| (a centre of mass either side)
+};
+constexpr PhysicalRange kPositiveLength{0.0, 10000.0, true};  // m
+constexpr PhysicalRange kPositiveMass{0.0, 1e7, true};        // kg
+constexpr PhysicalRange kOffset{0.0, 10000.0, false, true};   // m from the body's origin
+constexpr PhysicalRange kSurfaceFactor{0.0, 100.0, false};    // friction, bounciness
+constexpr PhysicalRange kScaleMagnitude{0.0001, 10000.0, false, true};
+// Throws FieldError when `v` (a number or a list of numbers) leaves `r`.
+void checkPhysicalRange(const json& v, const PhysicalRange& r);
+
 struct FieldInfo {
     std::string name;
     std::string kind;  // int float bool string vec2 vec3 color object objects component components action sprite sprites clip enum ints floats strings
@@ -332,6 +349,17 @@ public:
 
     TypeBuilder& validate(std::function<std::vector<std::string>(const Component*)> fn) {
         info_.validate = std::move(fn);
+        return *this;
+    }
+
+    // The last field added holds a physical value within `r`.
+    TypeBuilder& within(PhysicalRange r) {
+        if (info_.fields.empty()) return *this;
+        FieldInfo& fi = info_.fields.back();
+        fi.set = [inner = fi.set, r](Component* c, const json& v, FieldContext& ctx) {
+            checkPhysicalRange(v, r);
+            inner(c, v, ctx);
+        };
         return *this;
     }
 

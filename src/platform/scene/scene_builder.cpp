@@ -75,6 +75,7 @@ std::string nameProblem(const json& v) {
     const std::string& s = v.get_ref<const std::string&>();
     if (s.empty()) return "the name is empty";
     if (s.find('/') != std::string::npos) return "a name cannot hold \"/\" (paths could not reach it)";
+    if (s.find('\0') != std::string::npos) return "a name cannot hold a NUL byte";
     return "";
 }
 
@@ -189,6 +190,9 @@ void Assembler::setProperty(GameObject* o, const std::string& key, const json& v
                 FieldContext none;
                 FieldCodec<Vec3>::set(x, v, none);
             }
+            // A mirrored object has a negative scale; a vanishing or huge one
+            // makes every collider under it NaN.
+            if (key == "scale") checkPhysicalRange(json::array({x.x, x.y, x.z}), kScaleMagnitude);
             if (key == "position") o->setLocalPosition(x);
             else if (key == "euler") o->setLocalEulerAngles(x);
             else o->setLocalScale(x);
@@ -265,10 +269,12 @@ GameObject* Assembler::makeInstance(const json& j, GameObject* parent, Frame& f,
                                     const std::string* nameOverride) {
     const json& pv = j["prefab"];
     const json* ownName = j.contains("name") ? &j["name"] : nullptr;
-    const std::string shown = nameOverride ? *nameOverride
-                              : ownName && ownName->is_string() ? ownName->get<std::string>()
-                              : pv.is_string() ? fs::path(pv.get<std::string>()).stem().string()
-                                               : std::string("?");
+    std::string shown = nameOverride ? *nameOverride
+                        : ownName && ownName->is_string() ? ownName->get<std::string>()
+                        : pv.is_string() ? fs::path(pv.get<std::string>()).stem().string()
+                                         : std::string("?");
+    // Messages travel as C strings; a NUL from the file would cut them short.
+    for (size_t at; (at = shown.find('\0')) != std::string::npos;) shown.replace(at, 1, "\\0");
     // Paths for messages are made only when one is needed: working them out
     // for every instance would scan long sibling lists over and over.
     auto sceneWhere = [&] { return (parent ? exactPath(parent) : "") + "/" + shown; };

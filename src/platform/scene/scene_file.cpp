@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/core/engine.h"
 #include "platform/scene/json_file.h"
@@ -37,6 +38,7 @@ bool readBuildList(const FileRoots& roots, const fs::path& path, std::vector<Lis
     if (!list->is_array()) return bad("scenes", "expected a list, found " + describeJson(*list));
     if (list->empty()) return bad("scenes", "the list is empty (the game starts at entry 0)");
     std::vector<ListEntry> entries;
+    std::unordered_set<std::string> names;  // a long list stays linear
     for (size_t i = 0; i < list->size(); ++i) {
         const json& e = (*list)[i];
         const std::string at = "scenes[" + std::to_string(i) + "]";
@@ -50,8 +52,7 @@ bool readBuildList(const FileRoots& roots, const fs::path& path, std::vector<Lis
                 return bad(at + "." + key, "expected a non-empty text, found " + describeJson(*v));
         }
         ListEntry entry{e["name"].get<std::string>(), e["file"].get<std::string>()};
-        for (auto& prev : entries)
-            if (prev.name == entry.name) return bad(at + ".name", "\"" + entry.name + "\" is listed twice");
+        if (!names.insert(entry.name).second) return bad(at + ".name", "\"" + entry.name + "\" is listed twice");
         std::string problem;
         if (roots.findScene(entry.file, problem).empty()) return bad(at + ".file", problem);
         entries.push_back(std::move(entry));

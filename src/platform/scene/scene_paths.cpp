@@ -85,6 +85,11 @@ fs::path FileRoots::find(const std::vector<fs::path>& bases, const std::string& 
         problem = std::string("no ") + what + " named \"\"";
         return {};
     }
+    // The system would read the name only up to a NUL and open another file.
+    if (name.find('\0') != std::string::npos) {
+        problem = std::string("a ") + what + " name cannot hold a NUL byte";
+        return {};
+    }
     std::vector<std::string> names{name};
     if (fs::path(name).extension().empty()) names.push_back(name + ".json");
 
