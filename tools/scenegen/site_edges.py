@@ -3,8 +3,11 @@ panels all round, a little inside the terrain's edge; invisible walls on the
 terrain's edge behind it; and a ceiling the helicopter cannot climb through.
 
 The fence panels follow the ground: each reaches from below the lowest
-ground under it to FENCE_HEIGHT above the highest, so no machine drives
-under one, and neighbouring panels overlap a little so none slips between.
+ground under it to FENCE_HEIGHT above the highest, and neighbouring panels
+overlap a little. What holds the machines is one solid box per side along
+the fence line, from below the lowest ground of that side to FENCE_HEIGHT
+above its highest: four static colliders cost the physics far less than one
+per panel (196 made the autopilot's levels run at a third of their speed).
 """
 
 from core import C, O, mesh
@@ -18,27 +21,38 @@ WALL_HEIGHT = 300.0
 CEILING = 250.0
 
 
-def _panel(name, cx, cz, along_x):
-    half = PANEL / 2
-    xs = [cx + d for d in (-half, -half / 2, 0, half / 2, half)] if along_x else [cx] * 5
-    zs = [cz] * 5 if along_x else [cz + d for d in (-half, -half / 2, 0, half / 2, half)]
-    heights = [height_at(x, z) for x, z in zip(xs, zs)]
-    low, high = min(heights) - 1.5, max(heights) + FENCE_HEIGHT
-    scale = (PANEL + 0.2, high - low, FENCE_THICK) if along_x else (FENCE_THICK, high - low, PANEL + 0.2)
-    return mesh(name, (cx, (low + high) / 2, cz), scale, [0.95, 0.55, 0.1], collider="box", texture="stripes",
-                tag="barrier")
+def _ground_span(cx, cz, along_x, length):
+    """Lowest and highest ground along a stretch of the fence line."""
+    half = length / 2
+    steps = max(4, int(length / 2))
+    offsets = [-half + length * k / steps for k in range(steps + 1)]
+    pts = [(cx + d, cz) if along_x else (cx, cz + d) for d in offsets]
+    heights = [height_at(x, z) for x, z in pts]
+    return min(heights), max(heights)
+
+
+def _box_along(along_x, length, height):
+    return (length, height, FENCE_THICK) if along_x else (FENCE_THICK, height, length)
 
 
 def fence():
-    panels = []
+    panels, lines = [], []
     n = int(round(2 * FENCE_OUT / PANEL))
     for side, fixed, along_x in (("N", FENCE_OUT, True), ("S", -FENCE_OUT, True),
                                  ("E", FENCE_OUT, False), ("W", -FENCE_OUT, False)):
         for i in range(n):
             t = -FENCE_OUT + PANEL * (i + 0.5)
             cx, cz = (t, fixed) if along_x else (fixed, t)
-            panels.append(_panel("%s%02d" % (side, i + 1), cx, cz, along_x))
-    return O("Fence", kids=panels)
+            g0, g1 = _ground_span(cx, cz, along_x, PANEL)
+            low, high = g0 - 1.5, g1 + FENCE_HEIGHT
+            panels.append(mesh("%s%02d" % (side, i + 1), (cx, (low + high) / 2, cz),
+                               _box_along(along_x, PANEL + 0.2, high - low), [0.95, 0.55, 0.1], texture="stripes"))
+        cx, cz = (0.0, fixed) if along_x else (fixed, 0.0)
+        g0, g1 = _ground_span(cx, cz, along_x, 2 * FENCE_OUT)
+        low, high = g0 - 1.5, g1 + FENCE_HEIGHT
+        lines.append(O("%sLine" % side, pos=(cx, (low + high) / 2, cz), tag="barrier",
+                       comps=[C("BoxCollider", size=list(_box_along(along_x, 2 * FENCE_OUT + 1, high - low)))]))
+    return O("Fence", kids=panels + lines)
 
 
 def walls():
