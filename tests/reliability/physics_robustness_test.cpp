@@ -266,11 +266,13 @@ TEST(PhysicsRobustness, CargoDroppedFromHeightLandsOnTheGround) {
     for (const Drop& c : drops) dropCargo(c);
 }
 
-// The crane's beams, let go of 40 m up, pass through the terrain (y 5.2
-// under ground at 10 after 3 s): thin, fast bodies tunnel through the
-// heightfield between two steps. Off until the bodies are swept.
-TEST(PhysicsRobustness, DISABLED_BeamsDroppedFromHeightLandOnTheGround) {
-    dropCargo({3, "", "cargo", "Beam", 40});
+// The crane's beams are thin compound bodies: without sweeping they passed
+// through the terrain between two steps, also when let go of at rest.
+TEST(PhysicsRobustness, BeamsDroppedFromHeightLandOnTheGround) {
+    for (float height : {20.0f, 40.0f}) {
+        SCOPED_TRACE(height);
+        dropCargo({3, "", "cargo", "Beam", height});
+    }
 }
 
 void dropCargo(const Drop& c) {
@@ -299,8 +301,39 @@ void dropCargo(const Drop& c) {
         for (auto* o : s.engine.scene()->findAllWithTag(c.tag))
             if (o->getComponent<rk::RigidBody>() && o->name().rfind(c.namePrefix, 0) == 0) {
                 EXPECT_LT(o->position().y, s.ground(o->position().x, o->position().z) + 6) << o->path() << " never landed";
+                EXPECT_GT(o->position().y, s.ground(o->position().x, o->position().z) - 0.5f) << o->path() << " went under the ground";
             }
     }
+}
+
+// Level 5's gravel let go of 150 m above the parked truck at 30 m/s: each
+// stone hits at over 60 m/s, deep into the bed between two steps, and the
+// push-out of many small bodies at once once threw the truck 400 m up.
+TEST(PhysicsRobustness, GravelFallingFastOntoTheTruckDoesNotLaunchIt) {
+    PlayScene s(5);
+    ASSERT_TRUE(s.ok);
+    rk::GameObject* truck = s.find("/Levels/L5/Machines/Truck");
+    rk::GameObject* gravel = s.find("/Levels/L5/Props/Gravel");
+    ASSERT_TRUE(truck && gravel);
+    gravel->setActive(true);
+    for (auto* ch : gravel->children()) ch->setActive(true);
+    s.frames(1);
+    const Vec3 parked = truck->position();
+    int stones = 0;
+    for (auto* g : s.engine.scene()->findAllWithTag("Bajri")) {
+        auto* rb = g->getComponent<rk::RigidBody>();
+        if (!rb) continue;
+        rb->setKinematic(false);
+        const Vec3 p = g->position();
+        g->setPosition({parked.x + (p.x - parked.x) * 0.5f, p.y + 150, parked.z + (p.z - parked.z) * 0.5f});
+        rb->setVelocity({0, -30, 0});
+        ++stones;
+    }
+    ASSERT_GT(stones, 100);
+    float highest = parked.y;
+    s.run(10, [&] { highest = std::max(highest, truck->position().y); });
+    EXPECT_LT(highest, parked.y + 3) << "the truck was thrown up";
+    EXPECT_LT(std::hypot(truck->position().x - parked.x, truck->position().z - parked.z), 5.0f) << "the truck was thrown aside";
 }
 
 TEST(PhysicsRobustness, HelicopterExplodingMidAirStaysOnTheSite) {

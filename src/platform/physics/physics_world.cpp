@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics_internal.h"
+#include "platform/physics/swept_world.h"
 
 namespace rk {
 
@@ -169,7 +170,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), bt_(std::make_unique<B
     Bt& b = *bt_;
     for (auto& m : b.layerMask) m = 0xffffffffu;
     b.dispatcher = std::make_unique<RkDispatcher>(&b.config, &b);
-    b.world = std::make_unique<btDiscreteDynamicsWorld>(b.dispatcher.get(), &b.broadphase, &b.solver, &b.config);
+    b.world = std::make_unique<SweptDynamicsWorld>(b.dispatcher.get(), &b.broadphase, &b.solver, &b.config);
     b.filter = std::make_unique<RkFilter>();
     b.filter->bt = &b;
     b.world->getPairCache()->setOverlapFilterCallback(b.filter.get());
@@ -375,6 +376,7 @@ static void buildBody(PhysicsWorld& w, RigidBody::Impl* b, bool keepVelocity) {
     }
     rb->setFriction(friction);
     rb->setRestitution(restitution);
+    configureSweep(*rb);
     applyMassAndFlags(w, b);
     btTransform t = b->bodyTransformFromObject();
     rb->setWorldTransform(t);
