@@ -151,7 +151,8 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
         stick("TipStick", (1, 0.5), (-140, 80), 180, "", "V2", "Tip bed"),
         button("Camera", (1, 1), (-30, -30), (110, 60), "View", vm("CamSwitchBtn")),
         button("Mirrors", (1, 1), (-160, -30), (110, 60), "Mirrors", vm("SwitchCam_SideMirrors")),
-        button("Wide", (1, 1), (-290, -30), (110, 60), "Wide",
+        # Under the View button, clear of the objective banner.
+        button("Wide", (1, 1), (-30, -100), (110, 60), "Wide",
                [call(panel, "disable_them_other", component="Disabler")]),
         text_el("WideBadge", (1, 1), (-160, -30), (110, 60), "WIDE", font=22, color=[1, 0.85, 0.3, 1], active=False),
         panel_bg("MirrorFrame", [0, 0, 0, 0.5], anchor=(0.5, 1), pos=(0, -20), size=(400, 30), active=False,
