@@ -271,7 +271,8 @@ TEST(PhysicsRobustness, CargoDroppedFromHeightLandsOnTheGround) {
 TEST(PhysicsRobustness, BeamsDroppedFromHeightLandOnTheGround) {
     for (float height : {20.0f, 40.0f}) {
         SCOPED_TRACE(height);
-        dropCargo({3, "", "cargo", "Beam", height});
+        // The beams wait hidden until the crate is delivered: shown first.
+        dropCargo({3, "/Levels/L3/Props", "cargo", "Beam", height});
     }
 }
 
