@@ -17,7 +17,7 @@
 #include "app/scene_catalog.h"
 #include "app/sim_runner.h"
 #include "platform/core/engine.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/scene_paths.h"
