@@ -1,6 +1,6 @@
-// The rockyard command line: a table of subcommands. Later parts of the
-// program add theirs (or replace a built-in one) from a static initialiser
-// in their own file under src/app/:
+// The rockyard command line: a table of subcommands. Each subcommand
+// registers itself (or replaces a built-in one) from a static initialiser
+// in its own file under src/app/:
 //
 //     static const bool registered = rk::app::registerSubcommand(
 //         {"autoplay", "autoplay --level N [--prefs FILE] [--max-game-seconds S]",

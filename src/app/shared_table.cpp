@@ -1,5 +1,7 @@
 #include "app/shared_table.h"
 
+#include <type_traits>
+
 #include "state/shared_data.h"
 
 namespace rk::app {
@@ -11,17 +13,10 @@ using json = nlohmann::ordered_json;
 
 const std::vector<SharedMember>& sharedMembers() {
     static const std::vector<SharedMember> members = {
-        {"Level_Selected_Param", false, [] { return json(SD::Level_Selected_Param); }},
-        {"Objective_Selected_Param", false, [] { return json(SD::Objective_Selected_Param); }},
-        {"textupper", true, [] { return json(SD::textupper); }},
-        {"textlower", true, [] { return json(SD::textlower); }},
-        {"health", false, [] { return json(SD::health); }},
-        {"addblock", false, [] { return json(SD::addblock); }},
-        {"objective_changer", false, [] { return json(SD::objective_changer); }},
-        {"drag_check", false, [] { return json(SD::drag_check); }},
-        {"score", false, [] { return json(SD::score); }},
-        {"drop_count", false, [] { return json(SD::drop_count); }},
-        {"next_level", false, [] { return json(SD::next_level); }},
+#define RK_SHARED_DATA_ROW(type, name, initial) \
+    {#name, std::is_same_v<type, std::string>, [] { return json(SD::name); }},
+        RK_SHARED_DATA_MEMBERS(RK_SHARED_DATA_ROW)
+#undef RK_SHARED_DATA_ROW
     };
     return members;
 }

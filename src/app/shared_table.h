@@ -1,6 +1,5 @@
 // The members of the shared game record by name, for `expect shared` and
-// the dump. The record itself is a set of plain statics, so the names are
-// listed here once, in declared order.
+// the dump, in declared order (made from the record's own member list).
 #pragma once
 
 #include <nlohmann/json.hpp>

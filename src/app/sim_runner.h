@@ -34,8 +34,8 @@ struct SimConfig {
     bool echoLog = false;  // debug-log entries also go to stderr
 };
 
-// What later parts of the program plug in. The window build sets
-// `screenshot`; until then `screenshot FILE` fails the line (exit 2).
+// What the program plugs in beside the headless runner. The window backend
+// sets `screenshot`; without it `screenshot FILE` fails the line (exit 2).
 struct SimHooks {
     std::function<bool(Engine& engine, const std::string& file, std::string& problem)> screenshot;
     // Called once on every fresh engine, after the store and build list are

@@ -1,11 +1,11 @@
 #include "cameras/follow_target_camera.h"
 
-#include "machines/missing_ref.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 
 void FollowTargetCamera::onPhysicsStep() {
-    if (!rk_game::present(*this, Target, "FollowTargetCamera", "Target")) return;
+    if (!rk::refSet(*this, Target, "Target")) return;
     rk::GameObject& self = obj();
     const float dt = engine().deltaTime();
 

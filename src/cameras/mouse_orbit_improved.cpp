@@ -1,14 +1,13 @@
 #include "cameras/mouse_orbit_improved.h"
 
-#include "machines/missing_ref.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/registry.h"
 
 namespace {
-constexpr const char* kType = "MouseOrbitImproved";
 constexpr float kWaterLine = 7.2f;
 }  // namespace
 
@@ -30,11 +29,10 @@ void MouseOrbitImproved::onStart() {
 void MouseOrbitImproved::onFrame() { target = PlayerCamTarget; }
 
 bool MouseOrbitImproved::outsideDragRect(rk::Vec2 p) const {
-    using rk_game::present;
-    bool set = present(*this, mix, kType, "mix");
-    set = present(*this, miy, kType, "miy") && set;
-    set = present(*this, max, kType, "max") && set;
-    set = present(*this, may, kType, "may") && set;
+    bool set = rk::refSet(*this, mix, "mix");
+    set = rk::refSet(*this, miy, "miy") && set;
+    set = rk::refSet(*this, max, "max") && set;
+    set = rk::refSet(*this, may, "may") && set;
     // Without its markers there is no rectangle to leave.
     if (!set) return false;
     return p.x < mix->position().x || p.x > max->position().x || p.y < miy->position().y || p.y > may->position().y;
@@ -46,7 +44,7 @@ void MouseOrbitImproved::applyPointerDeltas(float dx, float dy) {
 }
 
 void MouseOrbitImproved::onAfterFrame() {
-    if (!rk_game::present(*this, PlayerCamTarget, kType, "PlayerCamTarget")) return;
+    if (!rk::refSet(*this, PlayerCamTarget, "PlayerCamTarget")) return;
     if (!PlayerCamTarget->activeInScene()) return;
 
     rk::Engine& e = engine();
@@ -87,7 +85,7 @@ void MouseOrbitImproved::onAfterFrame() {
 }
 
 void MouseOrbitImproved::AvoidCollisions() {
-    if (!rk_game::present(*this, target, kType, "target (PlayerCamTarget, copied each frame)")) return;
+    if (!rk::refSet(*this, target, "target (PlayerCamTarget, copied each frame)")) return;
     rk::Camera* cam = rk::Camera::main();
     if (!cam) return;  // no main camera: nothing to look from
     rk::RaycastHit hit;
@@ -98,7 +96,7 @@ void MouseOrbitImproved::AvoidCollisions() {
 }
 
 void MouseOrbitImproved::ChangeFog() {
-    if (!rk_game::present(*this, objPlayer, kType, "objPlayer (tagged \"Player\")")) return;
+    if (!rk::refSet(*this, objPlayer, "objPlayer (tagged \"Player\")")) return;
     rk::FogSettings& fog = obj().scene().fog;
     rk::Color goal;
     if (objPlayer->position().y <= kWaterLine) {

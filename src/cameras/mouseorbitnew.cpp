@@ -1,7 +1,7 @@
 #include "cameras/mouseorbitnew.h"
 
-#include "machines/missing_ref.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/registry.h"
 
@@ -36,7 +36,7 @@ void mouseorbitnew::onStart() {
 }
 
 void mouseorbitnew::onAfterFrame() {
-    if (!rk_game::present(*this, target, "mouseorbitnew", "target")) return;
+    if (!rk::refSet(*this, target, "target")) return;
     if (!target->activeInScene()) return;
     rk::Input& in = engine().input;
 

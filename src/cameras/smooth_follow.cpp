@@ -1,14 +1,14 @@
 #include "cameras/smooth_follow.h"
 
-#include "machines/missing_ref.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 #include "state/shared_data.h"
 
 using Shared_Data_info::Shared_Data;
 
 void SmoothFollow::onAfterFrame() {
-    if (!rk_game::present(*this, target, "SmoothFollow", "target")) return;
+    if (!rk::refSet(*this, target, "target")) return;
     if (!target->activeInScene() || Shared_Data::drag_check == 1) return;
 
     rk::GameObject& self = obj();

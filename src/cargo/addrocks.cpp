@@ -1,13 +1,9 @@
 #include "cargo/addrocks.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 #include "state/shared_data.h"
-
-namespace {
-constexpr const char* kType = "addrocks";
-}
 
 RK_COMPONENT(addrocks) {
     t.field("OBJ1", &addrocks::OBJ1).required();
@@ -21,16 +17,16 @@ RK_COMPONENT(addrocks) {
     t.validate([](const rk::Component* c) {
         auto* a = static_cast<const addrocks*>(c);
         std::vector<std::string> problems;
-        ref_guard::requireWhen(problems, a->enable_obj != nullptr, a->disable_obj, "disable_obj", "enable_obj is set");
+        rk::requireWhen(problems, a->enable_obj != nullptr, a->disable_obj, "disable_obj", "enable_obj is set");
         return problems;
     });
 }
 
 void addrocks::onTriggerEnter(const rk::ContactOther& other) {
     if (!other.gameObject || !other.gameObject->compareTag("dmprock")) return;
-    bool ok = ref_guard::present(*this, OBJ1, kType, "OBJ1");
-    ok &= ref_guard::present(*this, OBJ2, kType, "OBJ2");
-    ok &= ref_guard::present(*this, OBJ3, kType, "OBJ3");
+    bool ok = rk::refSet(*this, OBJ1, "OBJ1");
+    ok &= rk::refSet(*this, OBJ2, "OBJ2");
+    ok &= rk::refSet(*this, OBJ3, "OBJ3");
     if (!ok) return;
     other.gameObject->setActive(false);
     switch (e) {
@@ -47,7 +43,7 @@ void addrocks::onTriggerEnter(const rk::ContactOther& other) {
 
 rk::Routine addrocks::Example() {
     co_await rk::WaitSeconds{2};
-    if (enable_obj && ref_guard::present(*this, disable_obj, kType, "disable_obj")) {
+    if (enable_obj && rk::refSet(*this, disable_obj, "disable_obj")) {
         enable_obj->setActive(true);
         disable_obj->setActive(false);
     }

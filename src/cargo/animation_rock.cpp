@@ -1,11 +1,10 @@
 #include "cargo/animation_rock.h"
 
-#include "machines/missing_ref.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 
 namespace {
-constexpr const char* kType = "animation_rock";
 constexpr float kIntroSeconds = 8.0f;
 }  // namespace
 
@@ -13,11 +12,10 @@ void animation_rock::onStart() { startRoutine(WaitAndPrint(kIntroSeconds)); }
 
 rk::Routine animation_rock::WaitAndPrint(float waitTime) {
     co_await rk::WaitSeconds{waitTime};
-    using rk_game::present;
-    if (present(*this, Camera1, kType, "Camera1")) Camera1->setActive(false);
-    if (present(*this, Camera2, kType, "Camera2")) Camera2->setActive(true);
-    if (present(*this, Levelobj, kType, "Levelobj")) Levelobj->setActive(true);
-    if (present(*this, canvas, kType, "canvas")) canvas->setActive(true);
+    if (rk::refSet(*this, Camera1, "Camera1")) Camera1->setActive(false);
+    if (rk::refSet(*this, Camera2, "Camera2")) Camera2->setActive(true);
+    if (rk::refSet(*this, Levelobj, "Levelobj")) Levelobj->setActive(true);
+    if (rk::refSet(*this, canvas, "canvas")) canvas->setActive(true);
 }
 
 RK_COMPONENT(animation_rock) {

@@ -1,9 +1,9 @@
 #include "cargo/bajri.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 
 RK_COMPONENT(Bajri) {}
 
@@ -16,7 +16,7 @@ void Bajri::onTriggerEnter(const rk::ContactOther& other) {
     if (!other.gameObject || !other.gameObject->compareTag("Bajri")) return;
     rk::RigidBody* body = gravelBody(other);
     if (!body) {
-        ref_guard::missing(*this, "Bajri", "gravel piece " + other.gameObject->path() + " has no rigid body");
+        rk::skipOnce(*this, "gravel piece " + other.gameObject->path() + " has no rigid body");
         return;
     }
     body->setKinematic(true);

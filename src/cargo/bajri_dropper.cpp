@@ -2,14 +2,10 @@
 
 #include "cargo/bajri.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 #include "state/shared_data.h"
-
-namespace {
-constexpr const char* kType = "Bajri_Dropper";
-}
 
 RK_COMPONENT(Bajri_Dropper) {
     t.field("enable_obj", &Bajri_Dropper::enable_obj);
@@ -20,8 +16,8 @@ RK_COMPONENT(Bajri_Dropper) {
     t.validate([](const rk::Component* c) {
         auto* d = static_cast<const Bajri_Dropper*>(c);
         std::vector<std::string> problems;
-        ref_guard::requireWhen(problems, d->chk_bjri, d->enable_obj, "enable_obj", "chk_bjri is set");
-        ref_guard::requireWhen(problems, d->chk_bjri, d->disable_obj, "disable_obj", "chk_bjri is set");
+        rk::requireWhen(problems, d->chk_bjri, d->enable_obj, "enable_obj", "chk_bjri is set");
+        rk::requireWhen(problems, d->chk_bjri, d->disable_obj, "disable_obj", "chk_bjri is set");
         return problems;
     });
 }
@@ -30,7 +26,7 @@ void Bajri_Dropper::onTriggerEnter(const rk::ContactOther& other) {
     if (!other.gameObject || !other.gameObject->compareTag("Bajri")) return;
     rk::RigidBody* body = gravelBody(other);
     if (!body) {
-        ref_guard::missing(*this, kType, "gravel piece " + other.gameObject->path() + " has no rigid body");
+        rk::skipOnce(*this, "gravel piece " + other.gameObject->path() + " has no rigid body");
         return;
     }
     bajricount += 1;
@@ -45,8 +41,8 @@ rk::Routine Bajri_Dropper::Example() {
     if (disable_obj1) disable_obj1->setActive(false);
     if (disable_obj2) disable_obj2->setActive(false);
     if (chk_bjri) {
-        bool ok = ref_guard::present(*this, enable_obj, kType, "enable_obj");
-        ok &= ref_guard::present(*this, disable_obj, kType, "disable_obj");
+        bool ok = rk::refSet(*this, enable_obj, "enable_obj");
+        ok &= rk::refSet(*this, disable_obj, "disable_obj");
         if (!ok) co_return;
         enable_obj->setActive(true);
         disable_obj->setActive(false);

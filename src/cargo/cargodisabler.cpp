@@ -1,15 +1,11 @@
 #include "cargo/cargodisabler.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 #include "state/shared_data.h"
 #include "vehicles/vehicle_control.h"
-
-namespace {
-constexpr const char* kType = "cargodisabler";
-}
 
 RK_COMPONENT(cargodisabler) {
     t.field("Enable", &cargodisabler::Enable).required();
@@ -36,7 +32,7 @@ void cargodisabler::onTriggerEnter(const rk::ContactOther& other) {
     if (ep3 == 1 || !other.gameObject) return;
     if (delay) {
         // Any body latches the point; its tag is only judged after the pause.
-        if (rk::GameObject* shown = ref_guard::entry(*this, Enable, st1, kType, "Enable")) shown->setActive(true);
+        if (rk::GameObject* shown = rk::refEntry(*this, Enable, st1, "Enable")) shown->setActive(true);
         other.gameObject->setActive(false);
         ep3 = 1;
         startRoutine(wait(other.gameObject));
@@ -65,10 +61,10 @@ void cargodisabler::disable() {
         if (auto* body = TRUCK->getComponent<rk::RigidBody>()) {
             body->setKinematic(true);
         }
-        else ref_guard::missing(*this, kType, "TRUCK has no rigid body");
+        else rk::skipOnce(*this, "TRUCK has no rigid body");
     }
     for (int i = 0; i < int(Disable.size()); ++i)
-        if (rk::GameObject* o = ref_guard::entry(*this, Disable, i, kType, "Disable")) o->setActive(false);
+        if (rk::GameObject* o = rk::refEntry(*this, Disable, i, "Disable")) o->setActive(false);
 }
 
 void cargodisabler::enable() {
@@ -81,8 +77,8 @@ void cargodisabler::enable() {
             // (until the player's own handbrake button lets go).
             vc->handbrake = true;
         }
-        else ref_guard::missing(*this, kType, "TRUCK has no vehicle controller");
+        else rk::skipOnce(*this, "TRUCK has no vehicle controller");
     }
     for (int i = 0; i < int(Enable.size()); ++i)
-        if (rk::GameObject* o = ref_guard::entry(*this, Enable, i, kType, "Enable")) o->setActive(true);
+        if (rk::GameObject* o = rk::refEntry(*this, Enable, i, "Enable")) o->setActive(true);
 }

@@ -1,7 +1,7 @@
 #include "cargo/crashsound.h"
 
-#include "machines/missing_ref.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 
 namespace {
@@ -14,7 +14,7 @@ void crashsound::onTriggerEnter(const rk::ContactOther&) {
     if (e <= kSilentBodies) return;
     auto* source = obj().getComponent<rk::AudioSource>();
     if (!source) {
-        rk_game::reportMissing(*this, "crashsound", "audio source on its object");
+        rk::skipOnce(*this, "no audio source of its own");
         return;
     }
     // Heard at once, and once more from the start a second later.

@@ -4,8 +4,8 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 #include "state/shared_data.h"
 
 RK_COMPONENT(droprockcount) {
@@ -27,7 +27,7 @@ void droprockcount::onCollisionEnter(const rk::Collision& collision) {
             sound->play();
             sound->playDelayed(kReplayDelaySamples);
         } else {
-            ref_guard::missing(*this, "droprockcount", "no audio source for the landing sound");
+            rk::skipOnce(*this, "no audio source for the landing sound");
         }
     }
     if (count >= dropcount) startRoutine(Example());

@@ -4,12 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "machines/missing_ref.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 
 namespace {
-constexpr const char* kType = "enable_particle_system";
 constexpr int kStepsToBreak = 100;
 
 [[maybe_unused]] const bool registered = [] {
@@ -25,7 +24,7 @@ void show(rk::GameObject* o, bool on) {
 void enable_particle_system::setDust(bool on) {
     rk::GameObject* dust = obj().child(0);
     if (dust) dust->setActive(on);
-    else rk_game::reportMissing(*this, kType, "first child (the dust effect)");
+    else rk::skipOnce(*this, "no child 0 (the dust effect)");
 }
 
 void enable_particle_system::onTriggerEnter(const rk::ContactOther& other) {
@@ -50,8 +49,8 @@ void enable_particle_system::breakRocks() {
                           {Enable_Rock1, "Enable_Rock1", dis_Rock1, "dis_Rock1"},
                           {Enable_Rock2, "Enable_Rock2", dis_Rock2, "dis_Rock2"}};
     for (const Pair& p : pairs) {
-        if (rk_game::present(*this, p.broken, kType, p.brokenName)) p.broken->setActive(true);
-        if (rk_game::present(*this, p.whole, kType, p.wholeName)) p.whole->setActive(false);
+        if (rk::refSet(*this, p.broken, p.brokenName)) p.broken->setActive(true);
+        if (rk::refSet(*this, p.whole, p.wholeName)) p.whole->setActive(false);
     }
 }
 

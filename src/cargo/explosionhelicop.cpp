@@ -1,15 +1,23 @@
 #include "cargo/explosionhelicop.h"
 
-#include "machines/helicopter_controller.h"
-#include "machines/missing_ref.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 #include "state/shared_data.h"
 
 using Shared_Data_info::Shared_Data;
 
 namespace {
-constexpr const char* kType = "explosionhelicop";
+// The helicopter's flight belongs to the machines; its lift is reached
+// through the registry, the way a scene file sets it.
+constexpr const char* kFlightType = "HelicopterController";
+
+bool hasFlight(const rk::GameObject& o) {
+    for (auto& c : o.components())
+        if (c->typeName() == kFlightType) return true;
+    return false;
+}
+
 constexpr int kCoolDownSteps = 200;
 
 [[maybe_unused]] const bool registered = [] {
@@ -29,14 +37,13 @@ void explosionhelicop::onCollisionEnter(const rk::Collision& collision) {
 }
 
 void explosionhelicop::explode() {
-    using rk_game::present;
-    if (present(*this, obj1, kType, "obj1")) obj1->setActive(true);
+    if (rk::refSet(*this, obj1, "obj1")) obj1->setActive(true);
     // Without lift the helicopter falls.
-    if (auto* flight = obj().getComponent<HelicopterController>()) flight->EffectiveHeight = 0;
-    else rk_game::reportMissing(*this, kType, "HelicopterController on its object");
-    if (present(*this, obj2, kType, "obj2")) obj2->setActive(true);
+    if (!rk::writeField(obj(), kFlightType, "EffectiveHeight", 0.0f))
+        rk::skipOnce(*this, "no HelicopterController on its object");
+    if (rk::refSet(*this, obj2, "obj2")) obj2->setActive(true);
     startRoutine(WaitAndPrint(1.0f));
-    if (present(*this, obj3, kType, "obj3")) obj3->setParent(nullptr, true);
+    if (rk::refSet(*this, obj3, "obj3")) obj3->setParent(nullptr, true);
 }
 
 void explosionhelicop::onPhysicsStep() {
@@ -47,7 +54,7 @@ void explosionhelicop::onPhysicsStep() {
 rk::Routine explosionhelicop::WaitAndPrint(float waitTime) {
     co_await rk::WaitSeconds{waitTime};
     // Shown again in case something hid it meanwhile.
-    if (rk_game::present(*this, obj2, kType, "obj2")) obj2->setActive(true);
+    if (rk::refSet(*this, obj2, "obj2")) obj2->setActive(true);
 }
 
 RK_COMPONENT(explosionhelicop) {
@@ -56,7 +63,7 @@ RK_COMPONENT(explosionhelicop) {
     t.field("obj3", &explosionhelicop::obj3).required();
     t.validate([](const rk::Component* c) {
         std::vector<std::string> problems;
-        if (!c->gameObject() || !c->gameObject()->getComponent<HelicopterController>())
+        if (!c->gameObject() || !hasFlight(*c->gameObject()))
             problems.push_back("needs a HelicopterController on its object");
         return problems;
     });

@@ -1,8 +1,8 @@
 #include "cargo/magnetattacher.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 
 RK_COMPONENT(magnetattacher) {
     t.field("Disarrow", &magnetattacher::Disarrow);
@@ -12,7 +12,7 @@ RK_COMPONENT(magnetattacher) {
 
 void magnetattacher::onTriggerEnter(const rk::ContactOther& other) {
     if (!other.gameObject || !other.gameObject->compareTag("cargo")) return;
-    if (!ref_guard::present(*this, boom, "magnetattacher", "boom")) return;
+    if (!rk::refSet(*this, boom, "boom")) return;
     // Its body, if any, is left as it is: cargo the magnet carries is
     // kinematic or has none.
     other.gameObject->setParent(gameObject(), true);

@@ -3,16 +3,14 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 #include "state/shared_data.h"
 
 using Shared_Data_info::Shared_Data;
 
 namespace {
-constexpr const char* kType = "rendrerenable";
-
 [[maybe_unused]] const bool registeredReset = [] {
     rk::Engine::registerStaticReset(&rendrerenable::resetStatics);
     return true;
@@ -28,8 +26,8 @@ RK_COMPONENT(rendrerenable) {
     t.validate([](const rk::Component* c) {
         auto* r = static_cast<const rendrerenable*>(c);
         std::vector<std::string> problems;
-        ref_guard::requireWhen(problems, r->level_chk, r->enable, "enable", "level_chk is set");
-        ref_guard::requireWhen(problems, r->level_chk, r->disable, "disable", "level_chk is set");
+        rk::requireWhen(problems, r->level_chk, r->enable, "enable", "level_chk is set");
+        rk::requireWhen(problems, r->level_chk, r->disable, "disable", "level_chk is set");
         return problems;
     });
 }
@@ -45,12 +43,12 @@ void rendrerenable::onTriggerEnter(const rk::ContactOther& other) {
     if (!other.gameObject || !other.gameObject->compareTag("rend") || e_check != 0) return;
     auto* mesh = gameObject()->getComponent<rk::Renderer>();
     if (!mesh) {
-        ref_guard::missing(*this, kType, "no renderer of its own");
+        rk::skipOnce(*this, "no renderer of its own");
         return;
     }
     if (level_chk) {
-        bool ok = ref_guard::present(*this, enable, kType, "enable");
-        ok &= ref_guard::present(*this, disable, kType, "disable");
+        bool ok = rk::refSet(*this, enable, "enable");
+        ok &= rk::refSet(*this, disable, "disable");
         if (!ok) return;
     }
     e_check = 1;

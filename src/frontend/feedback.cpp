@@ -1,6 +1,6 @@
 #include "frontend/feedback.h"
 
-#include "frontend/scene_guard.h"
+#include "platform/core/missing_ref.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
 
@@ -21,7 +21,7 @@ RK_COMPONENT(hide_it) {}
 
 void feedback::onActivated() {
     if (e == 2) {
-        frontend::setActive(*this, feedback_, "feedback_", true);
+        rk::setActiveIfSet(*this, feedback_, "feedback_", true);
         e = 0;
     } else {
         ++e;

@@ -1,6 +1,6 @@
 #include "frontend/locked_level_script.h"
 
-#include "frontend/scene_guard.h"
+#include "platform/core/missing_ref.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
 #include "state/pref_keys.h"
@@ -17,6 +17,6 @@ void locked_level_script::onActivated() { OnEnable(); }
 void locked_level_script::OnEnable() {
     const int completed = engine().prefs().getInt(PrefKeys::level_completed, 1);
     const bool locked = completed < e;
-    frontend::setActive(*this, obj1, "obj1", !locked);
-    frontend::setActive(*this, obj2, "obj2", locked);
+    rk::setActiveIfSet(*this, obj1, "obj1", !locked);
+    rk::setActiveIfSet(*this, obj2, "obj2", locked);
 }

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "frontend/scene_guard.h"
+#include "platform/core/missing_ref.h"
 #include "platform/ui/ui.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
@@ -82,28 +82,25 @@ void MainMenuScript::onStart() {
 
 void MainMenuScript::onFrame() {
     if (!engine().input.backPressed()) return;
-    if (!mainmenu_select) {
-        frontend::refuse(*this, "mainmenu_select is not set; the Back key opens nothing");
-        return;
-    }
+    if (!rk::refSet(*this, mainmenu_select, "mainmenu_select")) return;
     // Only the main panel asks before quitting; on the level panel Back does nothing.
-    if (mainmenu_select->activeInScene()) frontend::setActive(*this, obj1, "obj1", true);
+    if (mainmenu_select->activeInScene()) rk::setActiveIfSet(*this, obj1, "obj1", true);
 }
 
 void MainMenuScript::menu() {
-    frontend::setActive(*this, mainmenu_select, "mainmenu_select", true);
-    frontend::setActive(*this, level_select, "level_select", false);
+    rk::setActiveIfSet(*this, mainmenu_select, "mainmenu_select", true);
+    rk::setActiveIfSet(*this, level_select, "level_select", false);
     e_check = 0;
 }
 
 void MainMenuScript::level_select_() {
-    frontend::setActive(*this, level_select, "level_select", true);
-    frontend::setActive(*this, mainmenu_select, "mainmenu_select", false);
+    rk::setActiveIfSet(*this, level_select, "level_select", true);
+    rk::setActiveIfSet(*this, mainmenu_select, "mainmenu_select", false);
 }
 
 void MainMenuScript::LevelSelect(rk::GameObject* obj) {
     if (!obj) {
-        frontend::refuse(*this, "LevelSelect was called without a level entry; skipped");
+        rk::skipOnce(*this, "LevelSelect was called without a level entry");
         return;
     }
     // No highlight before the first choice of the scene is normal.
@@ -113,7 +110,7 @@ void MainMenuScript::LevelSelect(rk::GameObject* obj) {
     e_check = 1;
     int n = 0;
     if (!parseLevelName(obj->name(), n)) {
-        frontend::refuse(*this, "level entry " + obj->path() + " is not named by a level number; level not changed");
+        rk::skipOnce(*this, "level entry " + obj->path() + " is not named by a level number");
         return;
     }
     Shared_Data::next_level = n;
@@ -124,8 +121,8 @@ void MainMenuScript::LevelSelect(rk::GameObject* obj) {
 
 void MainMenuScript::game_start() {
     if (e_check == 0) engine().prefs().setInt(PrefKeys::levelseleted, 1);
-    frontend::setActive(*this, level_select, "level_select", false);
-    frontend::setActive(*this, loading, "loading", true);
+    rk::setActiveIfSet(*this, level_select, "level_select", false);
+    rk::setActiveIfSet(*this, loading, "loading", true);
     engine().loadScene("Game Play");
 }
 
@@ -133,7 +130,7 @@ void MainMenuScript::appstore() { engine().urls.open(developerPageURL); }
 
 void MainMenuScript::yes_it() { engine().quit(); }
 
-void MainMenuScript::no_it() { frontend::setActive(*this, obj1, "obj1", false); }
+void MainMenuScript::no_it() { rk::setActiveIfSet(*this, obj1, "obj1", false); }
 
 void MainMenuScript::bannerShow(int bannerID) { ad_requests::bannerShow(bannerID); }
 

@@ -1,6 +1,7 @@
 #include "frontend/ui_level_manager_templete1.h"
 
-#include "frontend/scene_guard.h"
+#include "frontend/lock_marks.h"
+#include "platform/core/missing_ref.h"
 #include "platform/ui/ui.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
@@ -40,7 +41,7 @@ void UI_LevelManager_Templete1::GetlevelSetImage(rk::GameObject*) {}
 
 void UI_LevelManager_Templete1::pressed() { rk::clearUiSelection(); }
 
-void UI_LevelManager_Templete1::OnOK() { frontend::setActive(*this, lockedPanel, "lockedPanel", false); }
+void UI_LevelManager_Templete1::OnOK() { rk::setActiveIfSet(*this, lockedPanel, "lockedPanel", false); }
 
 void UI_LevelManager_Templete1::OnBack() {
     engine().log.write("on Back is called");

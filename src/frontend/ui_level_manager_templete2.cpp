@@ -1,6 +1,7 @@
 #include "frontend/ui_level_manager_templete2.h"
 
-#include "frontend/scene_guard.h"
+#include "frontend/lock_marks.h"
+#include "platform/core/missing_ref.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
@@ -42,14 +43,13 @@ void UI_LevelManager_Templete2::step(int delta) {
     if (temp < 0 || temp >= int(NormalImages.size())) {
         // The level number still moves and the lock mark follows it, so a
         // locked level cannot be played for want of its picture.
-        frontend::refuse(*this, "NormalImages has " + std::to_string(NormalImages.size()) + " entries, picture " +
-                                    std::to_string(temp) + " is needed; picture left as it is");
+        rk::reportMissingRef(*this, rk::entryName("NormalImages", temp));
     } else if (!Level_Image_Display) {
-        frontend::refuse(*this, "Level_Image_Display is not set; skipped");
+        rk::reportMissingRef(*this, "Level_Image_Display");
     } else if (auto* image = Level_Image_Display->getComponent<rk::UiImage>()) {
         image->sprite = NormalImages[temp];
     } else {
-        frontend::refuse(*this, "Level_Image_Display has no image; picture not changed");
+        rk::skipOnce(*this, "Level_Image_Display has no image");
     }
     LevelLock();
 }
@@ -61,7 +61,7 @@ void UI_LevelManager_Templete2::LevelLock() {
 
 void UI_LevelManager_Templete2::setLockShown(bool shown) {
     if (!Level_Image_Display) {
-        frontend::refuse(*this, "Level_Image_Display is not set; skipped");
+        rk::reportMissingRef(*this, "Level_Image_Display");
         return;
     }
     auto* mark = frontend::lockMark(*this, Level_Image_Display, "Level_Image_Display");
@@ -69,7 +69,7 @@ void UI_LevelManager_Templete2::setLockShown(bool shown) {
     if (auto* image = mark->getComponent<rk::UiImage>())
         image->setEnabled(shown);
     else
-        frontend::refuse(*this, "the lock mark " + mark->path() + " has no image; skipped");
+        rk::skipOnce(*this, "the lock mark " + mark->path() + " has no image");
 }
 
 void UI_LevelManager_Templete2::OnSelect() {
@@ -77,15 +77,15 @@ void UI_LevelManager_Templete2::OnSelect() {
     rk::UiImage* image = mark ? mark->getComponent<rk::UiImage>() : nullptr;
     if (!image) {
         // Without the mark the lock state is unknown: play nothing rather than a locked level.
-        frontend::refuse(*this, "no active object \"Level_Locked\" with an image; level not played");
+        rk::skipOnce(*this, "no active object \"Level_Locked\" with an image");
         return;
     }
     if (image->enabled())
-        frontend::setActive(*this, lockedDialog, "lockedDialog", true);
+        rk::setActiveIfSet(*this, lockedDialog, "lockedDialog", true);
     else
         engine().loadScene("GamePlay");
 }
 
 void UI_LevelManager_Templete2::OnBack() { engine().loadScene(1); }
 
-void UI_LevelManager_Templete2::OnOK() { frontend::setActive(*this, lockedDialog, "lockedDialog", false); }
+void UI_LevelManager_Templete2::OnOK() { rk::setActiveIfSet(*this, lockedDialog, "lockedDialog", false); }

@@ -1,6 +1,7 @@
 #include "frontend/ui_level_manager_templete3.h"
 
-#include "frontend/scene_guard.h"
+#include "frontend/lock_marks.h"
+#include "platform/core/missing_ref.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
@@ -28,46 +29,46 @@ void UI_LevelManager_Templete3::onStart() {
 
 void UI_LevelManager_Templete3::selectLevel(rk::GameObject* buttonImage) {
     if (!buttonImage) {
-        frontend::refuse(*this, "selectLevel was called without a button; skipped");
+        rk::skipOnce(*this, "selectLevel was called without a button");
         return;
     }
     const int k = buttonImage->siblingIndex();
     if (k < 0 || k >= int(obj_Text.size())) {
-        frontend::refuse(*this, "button " + buttonImage->path() + " is at position " + std::to_string(k) +
-                                    ", only 10 levels have objectives; selection ignored");
+        rk::skipOnce(*this, "button " + buttonImage->path() + " is at position " + std::to_string(k) +
+                            ", only 10 levels have objectives");
         return;
     }
     temp = k + 1;
     auto& prefs = engine().prefs();
     prefs.setInt(PrefKeys::LevelNo, k + 1);
     if (!Level_Obj_Text) {
-        frontend::refuse(*this, "Level_Obj_Text is not set; skipped");
+        rk::reportMissingRef(*this, "Level_Obj_Text");
     } else if (auto* text = Level_Obj_Text->getComponent<rk::UiText>()) {
         text->text = obj_Text[k];
     } else {
-        frontend::refuse(*this, "Level_Obj_Text has no text element; skipped");
+        rk::skipOnce(*this, "Level_Obj_Text has no text element");
     }
     const bool locked = temp > prefs.getInt(PrefKeys::UnLockedLevels);
     if (auto* mark = frontend::lockMark(*this, buttonImage, "button " + buttonImage->path())) mark->setActive(locked);
     if (!Level_Image_Display)
-        frontend::refuse(*this, "Level_Image_Display is not set; skipped");
+        rk::reportMissingRef(*this, "Level_Image_Display");
     else if (auto* mark = frontend::lockMark(*this, Level_Image_Display, "Level_Image_Display"))
         mark->setActive(locked);
 }
 
 void UI_LevelManager_Templete3::OnSelect() {
-    rk::GameObject* button = frontend::entry(*this, levelNumbers, "levelNumbers", temp - 1);
-    rk::GameObject* mark = frontend::lockMark(*this, button, "levelNumbers entry " + std::to_string(temp - 1));
+    rk::GameObject* button = rk::refEntry(*this, levelNumbers, temp - 1, "levelNumbers");
+    rk::GameObject* mark = frontend::lockMark(*this, button, rk::entryName("levelNumbers", temp - 1));
     if (!mark) return;  // lock state unknown: play nothing rather than a locked level
     // The mark's own flag: the grid itself may be hidden behind the dialog.
     if (mark->activeSelf())
-        frontend::setActive(*this, lockedDialog, "lockedDialog", true);
+        rk::setActiveIfSet(*this, lockedDialog, "lockedDialog", true);
     else
         engine().loadScene("GamePlay");
 }
 
 void UI_LevelManager_Templete3::OnBack() { engine().loadScene(1); }
 
-void UI_LevelManager_Templete3::OnOK() { frontend::setActive(*this, lockedDialog, "lockedDialog", false); }
+void UI_LevelManager_Templete3::OnOK() { rk::setActiveIfSet(*this, lockedDialog, "lockedDialog", false); }
 
 void UI_LevelManager_Templete3::ObjectivesText() {}

@@ -1,6 +1,6 @@
 #include "frontend/ui_manager.h"
 
-#include "frontend/scene_guard.h"
+#include "platform/core/missing_ref.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
 
@@ -26,5 +26,5 @@ void UI_Manager::ModeSelection_Back() { engine().loadScene("MainMenu"); }
 void UI_Manager::MoreApps() { engine().log.write("more Apps button"); }
 
 void UI_Manager::UpDate() {
-    if (engine().input.backPressed()) frontend::setActive(*this, exitDialog, "exitDialog", true);
+    if (engine().input.backPressed()) rk::setActiveIfSet(*this, exitDialog, "exitDialog", true);
 }

@@ -1,7 +1,7 @@
 #include "machines/crane_controls.h"
 
-#include "machines/missing_ref.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 
 namespace {
@@ -14,18 +14,17 @@ constexpr float kLineMin = 1.0f;
 }  // namespace
 
 bool CraneRig::refsPresent(const Layout& l) const {
-    using rk_game::present;
     // Evaluate all, so that every missing field is reported.
-    bool ok = present(*this, hook, l.type, "hook");
-    ok = present(*this, Arm, l.type, "Arm") && ok;
-    ok = present(*this, Cord, l.type, "Cord") && ok;
-    ok = present(*this, Magnet, l.type, "Magnet") && ok;
-    ok = present(*this, MagnetParent, l.type, "MagnetParent") && ok;
+    bool ok = rk::refSet(*this, hook, "hook");
+    ok = rk::refSet(*this, Arm, "Arm") && ok;
+    ok = rk::refSet(*this, Cord, "Cord") && ok;
+    ok = rk::refSet(*this, Magnet, "Magnet") && ok;
+    ok = rk::refSet(*this, MagnetParent, "MagnetParent") && ok;
     return ok;
 }
 
 void CraneRig::takeArmYaw(const Layout& l) {
-    if (rk_game::present(*this, Arm, l.type, "Arm")) yRotation = Arm->eulerAngles().y;
+    if (rk::refSet(*this, Arm, "Arm")) yRotation = Arm->eulerAngles().y;
 }
 
 void CraneRig::step(const Layout& l) {
@@ -66,7 +65,7 @@ void CraneControll::onPhysicsStep() { step(kFirst); }
 void cranecontrols::onStart() { takeArmYaw(kSecond); }
 
 void cranecontrols::onPhysicsStep() {
-    if (!rk_game::present(*this, sphere, kSecond.type, "sphere")) return;
+    if (!rk::refSet(*this, sphere, "sphere")) return;
     if (!sphere->activeInScene()) return;
     step(kSecond);
 }

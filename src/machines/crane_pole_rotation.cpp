@@ -1,7 +1,7 @@
 #include "machines/crane_pole_rotation.h"
 
-#include "machines/missing_ref.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 
 namespace {
@@ -16,14 +16,14 @@ void CranePoleRotation::onFrame() {
     rk::Engine& e = engine();
     const float dt = e.deltaTime();
 
-    if (rk_game::present(*this, Pol, "CranePoleRotation", "Pol")) {
+    if (rk::refSet(*this, Pol, "Pol")) {
         const float v = e.input.joystick("Vertical");
         const float qx = Pol->rotation().x;
         if (v > kDeadBand && qx > -kTiltLimit) Pol->rotate(rk::Vec3::right(), -kDegreesPerSecond * dt);
         else if (v < -kDeadBand && qx < kTiltLimit) Pol->rotate(rk::Vec3::right(), kDegreesPerSecond * dt);
     }
 
-    if (rk_game::present(*this, Top, "CranePoleRotation", "Top")) {
+    if (rk::refSet(*this, Top, "Top")) {
         const float h = e.input.joystick("Horizontal");
         if (h > kDeadBand) Top->rotate(rk::Vec3::up(), kDegreesPerSecond * dt);
         else if (h < -kDeadBand) Top->rotate(rk::Vec3::up(), -kDegreesPerSecond * dt);

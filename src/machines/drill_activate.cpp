@@ -1,6 +1,6 @@
 #include "machines/drill_activate.h"
 
-#include "machines/missing_ref.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 
 void drill_activate::arrange(bool drillOn) {
@@ -13,7 +13,7 @@ void drill_activate::arrange(bool drillOn) {
     };
     const Slot slots[] = {{obj1, "obj1", drillOn}, {obj2, "obj2", drillOn}, {obj3, "obj3", !drillOn}, {obj4, "obj4", !drillOn}};
     for (const Slot& s : slots)
-        if (rk_game::present(*this, s.o, "drill_activate", s.name)) s.o->setActive(s.on);
+        if (rk::refSet(*this, s.o, s.name)) s.o->setActive(s.on);
 }
 
 void drill_activate::ena() { arrange(true); }

@@ -4,15 +4,14 @@
 #include <cmath>
 
 #include "machines/heli_rotor_controller.h"
-#include "machines/missing_ref.h"
 #include "machines/rotate_top_fan.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/registry.h"
 
 namespace {
-constexpr const char* kType = "HelicopterController";
 constexpr float kIdleForce = 10.0f;
 constexpr float kClimbForce = 20.0f;
 constexpr float kPushDown = -500.0f;
@@ -20,7 +19,7 @@ constexpr float kPushDown = -500.0f;
 
 void HelicopterController::onStart() {
     startRoutine(Wait(0.5f));
-    if (rk_game::present(*this, ControlPanel, kType, "ControlPanel"))
+    if (rk::refSet(*this, ControlPanel, "ControlPanel"))
         ControlPanel->KeyPressed.push_back([this](const std::vector<PressedKeyCode>& codes) { OnKeyPressed(codes); });
 }
 
@@ -31,7 +30,7 @@ rk::Routine HelicopterController::Wait(float seconds) {
     // while it counts itself released. The release wins.
     if (count != 0) co_return;
     if (auto* body = obj().getComponent<rk::RigidBody>()) body->setKinematic(true);
-    else rk_game::reportMissing(*this, kType, "rigid body on the helicopter");
+    else rk::skipOnce(*this, "no rigid body on the helicopter");
 }
 
 void HelicopterController::setEngineForce(float value) {
@@ -43,7 +42,7 @@ void HelicopterController::setEngineForce(float value) {
 
 void HelicopterController::onFrame() {
     if (engineForce_ > 10.0f && check) {
-        if (rk_game::present(*this, jStick, kType, "jStick")) jStick->setActive(true);
+        if (rk::refSet(*this, jStick, "jStick")) jStick->setActive(true);
         check = false;
     }
 }
@@ -65,7 +64,7 @@ void HelicopterController::OnKeyPressed(const std::vector<PressedKeyCode>& codes
             case PressedKeyCode::RightPressed: xRate = dt; break;
             case PressedKeyCode::TurnLeftPressed:
             case PressedKeyCode::TurnRightPressed: {
-                if (!rk_game::present(*this, HelicopterModel, kType, "HelicopterModel")) break;
+                if (!rk::refSet(*this, HelicopterModel, "HelicopterModel")) break;
                 const float sign = code == PressedKeyCode::TurnLeftPressed ? -1.0f : 1.0f;
                 const float torque = sign * (turnForcePercent - std::fabs(hMove.y)) * HelicopterModel->mass;
                 HelicopterModel->addRelativeTorque({0.0f, torque, 0.0f});
@@ -90,10 +89,10 @@ void HelicopterController::release() {
         RotateTopFan* fan = nullptr;
         if (rk::GameObject* part = cabin ? cabin->child(i) : nullptr) fan = part->getComponent<RotateTopFan>();
         if (fan) fan->setEnabled(true);
-        else rk_game::reportMissing(*this, kType, i == 0 ? "fan on child 0 of child 0" : "fan on child 1 of child 0");
+        else rk::skipOnce(*this, "child " + std::to_string(i) + " of child 0 has no RotateTopFan");
     }
     if (auto* body = obj().getComponent<rk::RigidBody>()) body->setKinematic(false);
-    else rk_game::reportMissing(*this, kType, "rigid body on the helicopter");
+    else rk::skipOnce(*this, "no rigid body on the helicopter");
     count = 1;
 }
 
@@ -127,7 +126,7 @@ void HelicopterController::onPhysicsStep() {
     else if (a == 0.0f && v > 0.0f) engineForce_ = kClimbForce;
     else if (engineForce_ > 0.0f && count == 0) release();
 
-    if (rk_game::present(*this, HelicopterModel, kType, "HelicopterModel")) fly(*HelicopterModel, a, v);
+    if (rk::refSet(*this, HelicopterModel, "HelicopterModel")) fly(*HelicopterModel, a, v);
 
     if (e.input.joystick("Horizontal") > 0.0f) engineForce_ = kClimbForce;
 }

@@ -3,13 +3,9 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
-#include "play/ref_guard.h"
-
-namespace {
-constexpr const char* kType = "challange_canvas";
-}
 
 RK_COMPONENT(challange_canvas) {
     t.field("time", &challange_canvas::time);
@@ -27,12 +23,12 @@ void challange_canvas::onStart() {
 
 void challange_canvas::decreasetime() {
     if (e == 1) return;
-    const bool ok = ref_guard::present(*this, realtime, kType, "realtime") &
-                    ref_guard::present(*this, Defeat, kType, "Defeat");
+    const bool ok = rk::refSet(*this, realtime, "realtime") &
+                    rk::refSet(*this, Defeat, "Defeat");
     if (!ok) return;
     auto* text = realtime->getComponent<rk::UiText>();
     if (!text) {
-        ref_guard::missing(*this, kType, "realtime has no text element");
+        rk::skipOnce(*this, "realtime has no text element");
         return;
     }
     time -= 1;

@@ -1,15 +1,14 @@
 #include "play/game_over_script.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 #include "state/pref_keys.h"
 #include "state/shared_data.h"
 
 using Shared_Data_info::Shared_Data;
 
 namespace {
-constexpr const char* kType = "GameOverScript";
 constexpr int kLastLevel = 10;
 constexpr int kRestartPlacement = 2;
 constexpr int kMenuPlacement = 3;
@@ -106,13 +105,13 @@ void GameOverScript::mainmenu1(int e) { toMainMenu(e); }
 
 void GameOverScript::pause_() {
     if (pause_check != 0) return;
-    if (!ref_guard::present(*this, pause, kType, "pause")) return;
+    if (!rk::refSet(*this, pause, "pause")) return;
     engine().setMasterVolume(0);
     pause->setActive(true);
 }
 
 void GameOverScript::resume() {
-    if (!ref_guard::present(*this, pause, kType, "pause")) return;
+    if (!rk::refSet(*this, pause, "pause")) return;
     pause_check = 1;
     engine().setTimeScale(1);
     pause->setActive(false);
@@ -126,12 +125,12 @@ rk::Routine GameOverScript::pausewait() {
 }
 
 void GameOverScript::help_() {
-    if (!ref_guard::present(*this, help, kType, "help")) return;
+    if (!rk::refSet(*this, help, "help")) return;
     help->setActive(true);
 }
 
 void GameOverScript::help_1() {
-    const bool ok = ref_guard::present(*this, help, kType, "help") & ref_guard::present(*this, help1, kType, "help1");
+    const bool ok = rk::refSet(*this, help, "help") & rk::refSet(*this, help1, "help1");
     if (!ok) return;
     help->setActive(false);
     help1->setActive(false);
@@ -139,12 +138,12 @@ void GameOverScript::help_1() {
 }
 
 void GameOverScript::feedback_call() {
-    if (!ref_guard::present(*this, Feedback, kType, "Feedback")) return;
+    if (!rk::refSet(*this, Feedback, "Feedback")) return;
     engine().urls.open(kStorePage);
     Feedback->setActive(false);
 }
 
 void GameOverScript::feedback_dis() {
-    if (!ref_guard::present(*this, Feedback, kType, "Feedback")) return;
+    if (!rk::refSet(*this, Feedback, "Feedback")) return;
     Feedback->setActive(false);
 }

@@ -1,9 +1,9 @@
 #include "play/game_play_script.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
-#include "play/ref_guard.h"
 #include "state/shared_data.h"
 
 using Shared_Data_info::Shared_Data;
@@ -19,14 +19,13 @@ RK_COMPONENT(GamePlayScript) {
 }
 
 bool GamePlayScript::refsPresent() const {
-    static constexpr const char* kType = "GamePlayScript";
     // Every one is checked, so each missing field gets its own line.
-    bool ok = ref_guard::present(*this, Objective, kType, "Objective");
-    ok &= ref_guard::present(*this, Pause, kType, "Pause");
-    ok &= ref_guard::present(*this, TextUpper, kType, "TextUpper");
-    ok &= ref_guard::present(*this, TextLower, kType, "TextLower");
-    ok &= ref_guard::present(*this, canvas, kType, "canvas");
-    ok &= ref_guard::present(*this, slide, kType, "slide");
+    bool ok = rk::refSet(*this, Objective, "Objective");
+    ok &= rk::refSet(*this, Pause, "Pause");
+    ok &= rk::refSet(*this, TextUpper, "TextUpper");
+    ok &= rk::refSet(*this, TextLower, "TextLower");
+    ok &= rk::refSet(*this, canvas, "canvas");
+    ok &= rk::refSet(*this, slide, "slide");
     return ok;
 }
 
@@ -49,7 +48,7 @@ void GamePlayScript::onPhysicsStep() {
 }
 
 void GamePlayScript::pause_start() {
-    if (!ref_guard::present(*this, Pause, "GamePlayScript", "Pause")) return;
+    if (!rk::refSet(*this, Pause, "Pause")) return;
     Pause->setActive(true);
     e = 1;
 }

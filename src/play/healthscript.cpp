@@ -1,15 +1,11 @@
 #include "play/healthscript.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 #include "state/shared_data.h"
 
 using Shared_Data_info::Shared_Data;
-
-namespace {
-constexpr const char* kType = "healthscript";
-}
 
 RK_COMPONENT(healthscript) {
     t.field("H1", &healthscript::H1).required();
@@ -21,10 +17,10 @@ RK_COMPONENT(healthscript) {
 void healthscript::onStart() { Shared_Data::health = 3; }
 
 void healthscript::onPhysicsStep() {
-    bool ok = ref_guard::present(*this, H1, kType, "H1");
-    ok &= ref_guard::present(*this, H2, kType, "H2");
-    ok &= ref_guard::present(*this, H3, kType, "H3");
-    ok &= ref_guard::present(*this, Defeat, kType, "Defeat");
+    bool ok = rk::refSet(*this, H1, "H1");
+    ok &= rk::refSet(*this, H2, "H2");
+    ok &= rk::refSet(*this, H3, "H3");
+    ok &= rk::refSet(*this, Defeat, "Defeat");
     if (!ok) return;
     const int health = Shared_Data::health;
     if (health <= 0) {

@@ -1,8 +1,8 @@
 #include "play/level_object_loader.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 #include "state/pref_keys.h"
 #include "state/shared_data.h"
 
@@ -35,10 +35,10 @@ void level_object_loader::onActivated() {
 
 void level_object_loader::disable() {
     for (int i = 0; i < int(Disable.size()); ++i)
-        if (auto* o = ref_guard::entry(*this, Disable, i, "level_object_loader", "Disable")) o->setActive(false);
+        if (auto* o = rk::refEntry(*this, Disable, i, "Disable")) o->setActive(false);
 }
 
 void level_object_loader::enable() {
     for (int i = 0; i < int(Enable.size()); ++i)
-        if (auto* o = ref_guard::entry(*this, Enable, i, "level_object_loader", "Enable")) o->setActive(true);
+        if (auto* o = rk::refEntry(*this, Enable, i, "Enable")) o->setActive(true);
 }

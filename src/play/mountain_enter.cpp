@@ -1,12 +1,8 @@
 #include "play/mountain_enter.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
-
-namespace {
-constexpr const char* kType = "mountain_enter";
-}
 
 RK_COMPONENT(mountain_enter) {
     t.field("mountcanvas", &mountain_enter::mountcanvas).required();
@@ -16,10 +12,10 @@ RK_COMPONENT(mountain_enter) {
 }
 
 void mountain_enter::onTriggerEnter(const rk::ContactOther& other) {
-    bool ok = ref_guard::present(*this, mountcanvas, kType, "mountcanvas");
-    ok &= ref_guard::present(*this, mounttransport, kType, "mounttransport");
-    ok &= ref_guard::present(*this, camera, kType, "camera");
-    ok &= ref_guard::present(*this, Disable, kType, "Disable");
+    bool ok = rk::refSet(*this, mountcanvas, "mountcanvas");
+    ok &= rk::refSet(*this, mounttransport, "mounttransport");
+    ok &= rk::refSet(*this, camera, "camera");
+    ok &= rk::refSet(*this, Disable, "Disable");
     if (!ok) return;
     mounttransport->setActive(true);
     camera->setLocalPosition(kCameraPlace);

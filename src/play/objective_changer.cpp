@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 #include "state/shared_data.h"
 
@@ -36,13 +37,7 @@ RK_COMPONENT(Objective_Changer) {
 }
 
 void Objective_Changer::show(std::vector<rk::GameObject*>& list, const char* listName, int index) {
-    if (index < int(list.size()) && list[index]) {
-        list[index]->setActive(true);
-        return;
-    }
-    engine().logOnce("Objective_Changer:" + obj().path() + ":" + listName + ":" + std::to_string(index),
-                     "Objective_Changer on " + obj().path() + ": " + listName + " has no entry " +
-                         std::to_string(index) + "; skipped");
+    if (rk::GameObject* o = rk::refEntry(*this, list, index, listName)) o->setActive(true);
 }
 
 void Objective_Changer::onStart() { show(Canvas, "Canvas", 10); }

@@ -1,9 +1,9 @@
 #include "play/objectiveselection.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
-#include "play/ref_guard.h"
 #include "state/pref_keys.h"
 #include "state/shared_data.h"
 
@@ -20,7 +20,7 @@ RK_COMPONENT(objectiveselection) {
     t.validate([](const rk::Component* c) {
         auto* s = static_cast<const objectiveselection*>(c);
         std::vector<std::string> problems;
-        ref_guard::requireWhen(problems, s->score_chk, s->obj, "obj", "score_chk is set");
+        rk::requireWhen(problems, s->score_chk, s->obj, "obj", "score_chk is set");
         return problems;
     });
 }
@@ -31,8 +31,8 @@ void objectiveselection::onActivated() {
         gameObject()->setActive(false);
         return;
     }
-    const bool texts = ref_guard::present(*this, TXT1, "objectiveselection", "TXT1") &
-                       ref_guard::present(*this, TXT2, "objectiveselection", "TXT2");
+    const bool texts = rk::refSet(*this, TXT1, "TXT1") &
+                       rk::refSet(*this, TXT2, "TXT2");
     if (!texts) return;
     Shared_Data::textlower = lowertext;
     Shared_Data::textupper = uppertext;
@@ -46,5 +46,5 @@ void objectiveselection::onActivated() {
 
 rk::Routine objectiveselection::Example() {
     co_await rk::WaitSeconds{0};
-    if (echeck_ != 1 && ref_guard::present(*this, obj, "objectiveselection", "obj")) obj->setActive(true);
+    if (echeck_ != 1 && rk::refSet(*this, obj, "obj")) obj->setActive(true);
 }

@@ -3,13 +3,9 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
-#include "play/ref_guard.h"
-
-namespace {
-constexpr const char* kType = "timedecreaser";
-}
 
 RK_COMPONENT(timedecreaser) {
     t.field("Levelfailed", &timedecreaser::Levelfailed).required();
@@ -17,8 +13,8 @@ RK_COMPONENT(timedecreaser) {
 }
 
 void timedecreaser::onPhysicsStep() {
-    const bool ok = ref_guard::present(*this, Levelfailed, kType, "Levelfailed") &
-                    ref_guard::present(*this, txt, kType, "txt");
+    const bool ok = rk::refSet(*this, Levelfailed, "Levelfailed") &
+                    rk::refSet(*this, txt, "txt");
     if (!ok) return;
     // The value before the subtraction is shown, truncated towards zero.
     txt->text = std::to_string(int(time));

@@ -1,13 +1,9 @@
 #include "play/timepauser.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
-
-namespace {
-constexpr const char* kType = "timepauser";
-}
 
 RK_COMPONENT(timepauser) {
     t.field("obj", &timepauser::obj).required();
@@ -15,10 +11,10 @@ RK_COMPONENT(timepauser) {
 }
 
 void timepauser::setFlag(bool value) {
-    if (!ref_guard::present(*this, obj, kType, "obj")) return;
+    if (!rk::refSet(*this, obj, "obj")) return;
     auto* animator = obj->getComponent<rk::Animator>();
     if (!animator) {
-        ref_guard::missing(*this, kType, "obj has no animator");
+        rk::skipOnce(*this, "obj has no animator");
         return;
     }
     animator->setBool("TEST", value);

@@ -1,6 +1,7 @@
 #include "services/consent_availability.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
 
 RK_COMPONENT(ConsentAvailability) {
@@ -14,8 +15,7 @@ void ConsentAvailability::PrivacyStatusChange() {
     engine().log.write("To Load");
     if (PrivacyPolicyURL.empty()) {
         // The URL service would refuse it anyway; name the component that lacks it.
-        const std::string where = "ConsentAvailability on " + obj().path();
-        engine().logOnce(where + "|url", where + ": PrivacyPolicyURL is not set; nothing opened");
+        rk::reportMissingRef(*this, "PrivacyPolicyURL");
         return;
     }
     // Only http and https addresses get through the URL service.

@@ -5,17 +5,9 @@
 namespace Shared_Data_info {
 
 void Shared_Data::reset() {
-    Level_Selected_Param = 1;
-    Objective_Selected_Param = 1;
-    textupper.clear();
-    textlower.clear();
-    health = 3;
-    addblock = 0;
-    objective_changer = 0;
-    drag_check = 0;
-    score = 0;
-    drop_count = 1;
-    next_level = 1;
+#define RK_SHARED_DATA_RESET(type, name, initial) name = initial;
+    RK_SHARED_DATA_MEMBERS(RK_SHARED_DATA_RESET)
+#undef RK_SHARED_DATA_RESET
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #include "vehicles/clickdisabler.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 
 RK_COMPONENT(clickdisabler) {
     t.field("OBJ", &clickdisabler::OBJ);
@@ -12,7 +12,7 @@ RK_COMPONENT(clickdisabler) {
 }
 
 void clickdisabler::disable() {
-    if (!ref_guard::present(*this, OBJ1, "clickdisabler", "OBJ1")) return;
+    if (!rk::refSet(*this, OBJ1, "OBJ1")) return;
     e = 1;
     engine().setTimeScale(1);
     OBJ1->setActive(false);

@@ -1,9 +1,9 @@
 #include "vehicles/disabler.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 
 RK_COMPONENT(Disabler) {
     t.field("OBJ1", &Disabler::OBJ1);
@@ -39,7 +39,7 @@ void Disabler::disable_them() {
 }
 
 void Disabler::disable_them_other1() {
-    if (!ref_guard::present(*this, cam, "Disabler", "cam")) return;
+    if (!rk::refSet(*this, cam, "cam")) return;
     const bool wide = e == 1;
     cam->fieldOfView = wide ? kWideView : kNormalView;
     groupA(!wide);
@@ -47,7 +47,7 @@ void Disabler::disable_them_other1() {
 }
 
 void Disabler::disable_them_other() {
-    if (!ref_guard::present(*this, cam, "Disabler", "cam")) return;
+    if (!rk::refSet(*this, cam, "cam")) return;
     const bool wide = e == 1;
     cam->fieldOfView = wide ? kWideView : kNormalView;
     groupA(!wide);

@@ -3,11 +3,10 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/scene/registry.h"
-#include "play/ref_guard.h"
 
 namespace {
-constexpr const char* kType = "shift_controller";
 constexpr const char* kVehicleNames[] = {"vehicle1", "vehicle2", "vehicle3", "vehicle4", "vehicle5", "vehicle6"};
 constexpr const char* kCanvasNames[] = {"canvas1", "canvas2", "canvas3", "canvas4", "canvas5", "canvas6"};
 
@@ -47,9 +46,9 @@ rk::GameObject* shift_controller::canvas(int i) const {
 
 bool shift_controller::refsPresent() {
     bool ok = true;
-    for (int i = 0; i < kVehicles; ++i) ok &= ref_guard::present(*this, vehicle(i), kType, kVehicleNames[i]);
-    for (int i = 0; i < kVehicles; ++i) ok &= ref_guard::present(*this, canvas(i), kType, kCanvasNames[i]);
-    ok &= ref_guard::present(*this, maincamera, kType, "maincamera");
+    for (int i = 0; i < kVehicles; ++i) ok &= rk::refSet(*this, vehicle(i), kVehicleNames[i]);
+    for (int i = 0; i < kVehicles; ++i) ok &= rk::refSet(*this, canvas(i), kCanvasNames[i]);
+    ok &= rk::refSet(*this, maincamera, "maincamera");
     return ok;
 }
 

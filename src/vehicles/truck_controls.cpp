@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/registry.h"
 #include "vehicles/vehicle_control.h"
@@ -58,8 +59,7 @@ void TruckControls::BrakeSound_() {
     rk::Camera* main = rk::Camera::main();
     rk::AudioSource* source = main ? main->gameObject()->getComponent<rk::AudioSource>() : nullptr;
     if (!source) {
-        engine().logOnce("TruckControls no main camera source " + obj().path(),
-                         "TruckControls on " + obj().path() + ": BrakeSound_: the main camera has no audio source");
+        rk::skipOnce(*this, "BrakeSound_: the main camera has no audio source");
         return;
     }
     source->playOneShot(BrakeSound, 1);

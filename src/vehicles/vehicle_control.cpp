@@ -3,20 +3,17 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/core/scene.h"
 
 using rk::GameObject;
 using rk::Vec3;
 
-void VehicleControl::logOnce(const std::string& what) const {
-    engine().logOnce("VehicleControl " + obj().path() + " " + what, "VehicleControl on " + obj().path() + ": " + what);
-}
-
 // ---- Set-up --------------------------------------------------------------------
 
 void VehicleControl::onLoaded() {
     myRigidbody = obj().getComponent<rk::RigidBody>();
-    if (!myRigidbody) logOnce("no RigidBody on the vehicle; it stands still");
+    if (!myRigidbody) rk::skipOnce(*this, "no RigidBody on the vehicle");
     buildWheels();
     audioSource = obj().getComponent<rk::AudioSource>();
     if (!audioSource) engine().log.write("No audio please add one");
@@ -46,7 +43,7 @@ void VehicleControl::buildWheels() {
     for (int i = 0; i < 4; ++i) {
         const WheelPlan& s = plans[i];
         if (!s.wheel) {
-            logOnce(std::string(s.field) + " is not set; that wheel is left out");
+            rk::reportMissingRef(*this, s.field);
             continue;
         }
         // The wheel factory: a collider object where the wheel is, turned
@@ -262,14 +259,14 @@ void VehicleControl::onPhysicsStep() {
     if (driveCount > 1) rpm = rpmSum / float(driveCount);
     float ratio = 0;
     if (currentGear >= 0 && currentGear < int(cs.gears.size())) ratio = cs.gears[size_t(currentGear)];
-    else logOnce("carSetting.gears has no gear " + std::to_string(currentGear) + "; no drive");
+    else rk::reportMissingRef(*this, rk::entryName("carSetting.gears", currentGear));
     motorRPM = 0.95f * motorRPM + 0.05f * std::fabs(rpm * ratio);
     if (motorRPM > 5500) motorRPM = 5200;
     int band = 0;
     if (efficiencyTableStep > 0) band = int(rk::clamp(motorRPM / efficiencyTableStep, 0.0f, 21.0f));
     float efficiency = 0;
     if (band < int(efficiencyTable.size())) efficiency = efficiencyTable[size_t(band)];
-    else logOnce("efficiencyTable has " + std::to_string(efficiencyTable.size()) + " entries, band " + std::to_string(band) + " needed; no torque");
+    else rk::reportMissingRef(*this, rk::entryName("efficiencyTable", band));
     const float newTorque = curTorque * ratio * efficiency;
 
     // 13. Motor torque and steering.

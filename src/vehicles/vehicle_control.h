@@ -183,7 +183,6 @@ private:
     void buildWheels();
     void wheelGround(int index, WheelComponent& w, float dt);
     rk::GameObject* skidSlot(int index, const WheelComponent& w);
-    void logOnce(const std::string& what) const;
 
     std::array<rk::GameObject*, 10> extraWheels() const {
         return {wheel1, wheel2, wheel3, wheel4, wheel5, wheel6, wheel7, wheel8, wheel9, wheel10};

@@ -2,6 +2,7 @@
 // at set-up; extra wheel meshes, towed part and parking freeze at the start
 // of each physics step; scrolling textures and roller drums while moving.
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "vehicles/vehicle_control.h"
 
 using rk::GameObject;
@@ -20,7 +21,7 @@ float VehicleControl::suspensionTravel() const {
 void VehicleControl::turnExtraWheels() {
     if (!wheel1) return;
     if (wheels.empty() || !wheels[0].collider) {
-        logOnce("wheel1 is set but the front-right wheel is missing; the extra wheels stand still");
+        rk::skipOnce(*this, "wheel1 is set but the front-right wheel is missing");
         return;
     }
     const float spin = wheels[0].rotation;
@@ -29,7 +30,7 @@ void VehicleControl::turnExtraWheels() {
     for (size_t i = 0; i < last; ++i) {
         GameObject* m = extra[i];
         if (!m) {
-            logOnce("wheel" + std::to_string(i + 1) + " is not set; it is skipped");
+            rk::reportMissingRef(*this, "wheel" + std::to_string(i + 1));
             continue;
         }
         m->setLocalEulerAngles({spin, extraWheelYZ_[i].x, extraWheelYZ_[i].y});
@@ -39,7 +40,7 @@ void VehicleControl::turnExtraWheels() {
 void VehicleControl::creepTowedPart() {
     if (!toetruck) return;
     if (!toerotation) {
-        logOnce("toetruck is on but toerotation is not set");
+        rk::reportMissingRef(*this, "toerotation");
         return;
     }
     if (steer != 0) {
@@ -68,6 +69,6 @@ void VehicleControl::runMotionEffects(float dt) {
     if (roller1) {
         roller1->rotate(Vec3::right(), dt * 25);
         if (roller2) roller2->rotate(Vec3::right(), dt * 25);
-        else logOnce("roller1 is set but roller2 is not");
+        else rk::reportMissingRef(*this, "roller2");
     }
 }

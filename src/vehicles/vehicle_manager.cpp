@@ -2,14 +2,10 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/missing_ref.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
-#include "play/ref_guard.h"
-
-namespace {
-constexpr const char* kType = "VehicleManager";
-}
 
 RK_COMPONENT(VehicleManager) {
     t.field("Camera_External", &VehicleManager::Camera_External).required();
@@ -38,23 +34,19 @@ RK_COMPONENT(VehicleManager) {
 
 void VehicleManager::click() {
     if (auto* a = gameObject()->getComponent<rk::AudioSource>()) a->play();
-    else ref_guard::missing(*this, kType, "no audio source for the click");
+    else rk::skipOnce(*this, "no audio source for the click");
 }
 
 rk::GameObject* VehicleManager::activeTruck(int i) {
-    if (i >= int(All_trucks.size()) || !All_trucks[size_t(i)]) {
-        ref_guard::entry(*this, All_trucks, i, kType, "All_trucks");
-        return nullptr;
-    }
-    rk::GameObject* v = All_trucks[size_t(i)];
-    return v->activeInScene() ? v : nullptr;
+    rk::GameObject* v = rk::refEntry(*this, All_trucks, i, "All_trucks");
+    return v && v->activeInScene() ? v : nullptr;
 }
 
 bool VehicleManager::viewRefsPresent() {
-    bool ok = ref_guard::present(*this, Camera_External, kType, "Camera_External");
-    ok &= ref_guard::present(*this, SteeringCamm, kType, "SteeringCamm");
-    ok &= ref_guard::present(*this, RightSteer, kType, "RightSteer");
-    ok &= ref_guard::present(*this, LeftSteer, kType, "LeftSteer");
+    bool ok = rk::refSet(*this, Camera_External, "Camera_External");
+    ok &= rk::refSet(*this, SteeringCamm, "SteeringCamm");
+    ok &= rk::refSet(*this, RightSteer, "RightSteer");
+    ok &= rk::refSet(*this, LeftSteer, "LeftSteer");
     return ok;
 }
 
@@ -62,7 +54,7 @@ void VehicleManager::toggleView(rk::GameObject& vehicle) {
     rk::GameObject* cabin = vehicle.child(0);
     auto* body = vehicle.getComponent<rk::Renderer>();
     if (!cabin || !body) {
-        ref_guard::missing(*this, kType, vehicle.path() + " lacks its cabin camera (child 0) or its renderer");
+        rk::skipOnce(*this, vehicle.path() + " lacks its cabin camera (child 0) or its renderer");
         return;
     }
     const bool external = Camera_External->activeInScene();
@@ -86,7 +78,7 @@ void VehicleManager::CamSwitchBtn() {
 
 void VehicleManager::SwitchCam_SideMirrors() {
     click();
-    if (!ref_guard::present(*this, SideMirror_Bg, kType, "SideMirror_Bg")) return;
+    if (!rk::refSet(*this, SideMirror_Bg, "SideMirror_Bg")) return;
     for (int i = 0; i < kTrucksUsed; ++i) {
         rk::GameObject* v = activeTruck(i);
         if (!v) continue;
@@ -106,9 +98,9 @@ void VehicleManager::SwitchCam_SideMirrors() {
 }
 
 void VehicleManager::setSteeringWheel(bool enabled) {
-    if (!ref_guard::present(*this, SteeringObject, kType, "SteeringObject")) return;
+    if (!rk::refSet(*this, SteeringObject, "SteeringObject")) return;
     if (auto* wheel = SteeringObject->getComponent<rk::SteeringWheel>()) wheel->setEnabled(enabled);
-    else ref_guard::missing(*this, kType, "SteeringObject has no steering wheel");
+    else rk::skipOnce(*this, "SteeringObject has no steering wheel");
 }
 
 void VehicleManager::PauseBtn() {
@@ -127,12 +119,12 @@ void VehicleManager::ResumeBtn() {
 
 void VehicleManager::CameChangeOnCraneActivity() {
     if (!viewRefsPresent()) return;
-    rk::GameObject* v = ref_guard::entry(*this, All_trucks, 0, kType, "All_trucks");
+    rk::GameObject* v = rk::refEntry(*this, All_trucks, 0, "All_trucks");
     if (!v) return;
     rk::GameObject* cabin = v->child(0);
     auto* body = v->getComponent<rk::Renderer>();
     if (!cabin || !body) {
-        ref_guard::missing(*this, kType, v->path() + " lacks its cabin camera (child 0) or its renderer");
+        rk::skipOnce(*this, v->path() + " lacks its cabin camera (child 0) or its renderer");
         return;
     }
     cabin->setActive(false);

@@ -153,7 +153,7 @@ TEST(Cargodisabler, TwoStepIndexPastTheListIsSkippedWithOneLogLine) {
     EXPECT_TRUE(dl.d->latched());
     frames(w, 192);
     EXPECT_EQ(Shared_Data::objective_changer, 4);
-    EXPECT_EQ(w.logsContaining("cargodisabler on /Point: Enable has no entry 7"), 1);
+    EXPECT_EQ(w.logCount("cargodisabler on /Point: Enable[7] is not set; skipped"), 1);
 }
 
 namespace {

@@ -145,7 +145,7 @@ TEST(Rockdump, AnyBodySetsTheTextsAndTheThirdRockRequestsStageTwo) {
     EXPECT_FALSE(w.find("/M4")->activeSelf());
 }
 
-TEST(Rockdump, MoreRocksThanModelsAreStillTakenWithOneLogLine) {
+TEST(Rockdump, MoreRocksThanModelsAreStillTakenWithOneLineAMissingModel) {
     rockdump* d = nullptr;
     PlayWorld w(dumpPoint(d, 3, false));
     w.step();
@@ -153,7 +153,10 @@ TEST(Rockdump, MoreRocksThanModelsAreStillTakenWithOneLogLine) {
     EXPECT_EQ(d->rocks(), 5);
     EXPECT_FALSE(w.find("/R4")->activeSelf());
     EXPECT_FALSE(w.find("/Marker")->activeSelf()) << "chks off";
-    EXPECT_EQ(w.logsContaining("rockdump on /Dump: Enable has no entry"), 1);
+    // Each missing model is told once, however many rocks needed it.
+    EXPECT_EQ(w.logCount("rockdump on /Dump: Enable[3] is not set; skipped"), 1);
+    EXPECT_EQ(w.logCount("rockdump on /Dump: Enable[4] is not set; skipped"), 1);
+    EXPECT_EQ(w.logsContaining("rockdump on /Dump: "), 2);
 }
 
 namespace {

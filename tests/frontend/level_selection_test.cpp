@@ -96,7 +96,7 @@ TEST(LevelManagerTemplete1, AfterLeavingALevelForTheMenuTheScreenIsLeftAlone) {
 TEST(LevelManagerTemplete1, MoreOpenLevelsThanButtonsClearsWhatThereIsAndSaysSo) {
     Screen w(templete1(3), [](rk::PrefStore& p) { p.setInt(PrefKeys::UnLockedLevels, 5); });
     EXPECT_EQ(lockMarks(w, 3), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(w.logCount("levelNumbers has 3 entries"), 1);
+    EXPECT_EQ(w.logCount("levelNumbers[3] is not set; skipped"), 1);
 }
 
 TEST(LevelManagerTemplete1, PlayAndBackBothLoadThePlayScene) {
@@ -213,9 +213,10 @@ TEST(LevelManagerTemplete2, TooFewPicturesKeepsTheLevelAndItsLockInStep) {
     EXPECT_EQ(w.pref(PrefKeys::LevelNo), 6);
     EXPECT_EQ(w.picture(), "level3");
     EXPECT_TRUE(w.lockShown());
-    EXPECT_EQ(w.logCount("NormalImages has 3 entries"), 3);  // one line per missing picture
+    EXPECT_EQ(w.logCount("NormalImages["), 3);  // one line per missing picture
+    EXPECT_EQ(w.logCount("NormalImages[5] is not set; skipped"), 1);
     w.t().OnForward();
-    EXPECT_EQ(w.logCount("NormalImages has 3 entries"), 4);
+    EXPECT_EQ(w.logCount("NormalImages["), 4);
     w.t().OnSelect();
     EXPECT_TRUE(w.at("/LockedDialog")->activeSelf());
 }
@@ -326,11 +327,11 @@ TEST(LevelManagerTemplete3, AShortButtonListRefusesInsteadOfReadingPastIt) {
     w.t().OnSelect();
     EXPECT_FALSE(w.at("/LockedDialog")->activeSelf());
     EXPECT_EQ(w.sceneAfterNextFrame(), "");
-    EXPECT_EQ(w.logCount("levelNumbers has 3 entries, entry 4 is needed"), 1);
+    EXPECT_EQ(w.logCount("levelNumbers[4] is not set; skipped"), 1);
 
     Grid3 more(5, 10, 3);  // more levels open than listed buttons
     EXPECT_EQ(lockMarks(more, 4), (std::vector<bool>{false, false, false, true}));
-    EXPECT_EQ(more.logCount("levelNumbers has 3 entries, entry 3 is needed"), 1);
+    EXPECT_EQ(more.logCount("levelNumbers[3] is not set; skipped"), 1);
 }
 
 // ---- Level entries ------------------------------------------------------------

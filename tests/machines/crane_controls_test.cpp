@@ -158,7 +158,7 @@ TEST(CraneControls, MissingReferencesAreReportedOnceAndSkipped) {
     w.engine.runPhysicsSteps(3);
     int sphereLines = 0;
     for (auto& line : w.engine.log.entries())
-        if (line == "cranecontrols on /Crane: sphere is not set") ++sphereLines;
+        if (line == "cranecontrols on /Crane: sphere is not set; skipped") ++sphereLines;
     EXPECT_EQ(sphereLines, 1);
 }
 

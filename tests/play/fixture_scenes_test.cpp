@@ -72,7 +72,7 @@ TEST(PlayFixtureScenes, SceneWithMissingReferencesRunsAndLogsInstead) {
         return std::count_if(e.log.entries().begin(), e.log.entries().end(),
                              [&](const std::string& l) { return l.find(part) != std::string::npos; });
     };
-    EXPECT_EQ(logged("GamePlayScript on /Screen: slide is not set"), 1);
-    EXPECT_EQ(logged("objectiveselection on /Briefing: TXT1 is not set"), 1);
-    EXPECT_EQ(logged("level_object_loader on /Loader: Enable has no entry 1"), 1);
+    EXPECT_EQ(logged("GamePlayScript on /Screen: slide is not set; skipped"), 1);
+    EXPECT_EQ(logged("objectiveselection on /Briefing: TXT1 is not set; skipped"), 1);
+    EXPECT_EQ(logged("level_object_loader on /Loader: Enable[1] is not set; skipped"), 1);
 }

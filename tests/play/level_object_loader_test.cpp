@@ -97,7 +97,7 @@ TEST(LevelObjectLoader, ReapplyingLoaderActsOnActivationBeforeItsLevelTest) {
     EXPECT_EQ(Shared_Data::Level_Selected_Param, 1);
 }
 
-TEST(LevelObjectLoader, UnsetListEntryIsSkippedWithOneLogLine) {
+TEST(LevelObjectLoader, UnsetListEntriesAreSkippedWithOneLogLineEach) {
     PlayWorld w(
         [](rk::Scene& s) {
             make(s, "A");
@@ -108,7 +108,9 @@ TEST(LevelObjectLoader, UnsetListEntryIsSkippedWithOneLogLine) {
         storeLevel(1));
     w.step();
     EXPECT_FALSE(w.find("/A")->activeSelf());
-    EXPECT_EQ(w.logsContaining("level_object_loader on /Loader: Disable"), 1);
+    EXPECT_EQ(w.logCount("level_object_loader on /Loader: Disable[0] is not set; skipped"), 1);
+    EXPECT_EQ(w.logCount("level_object_loader on /Loader: Disable[2] is not set; skipped"), 1);
+    EXPECT_EQ(w.logsContaining("level_object_loader on /Loader: "), 2);
 }
 
 TEST(LevelEnabled, ReportsTheLevelSelectionScreen) {

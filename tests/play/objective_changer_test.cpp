@@ -139,7 +139,7 @@ TEST(ObjectiveChanger, AShortListIsSkippedWithOneLogLine) {
     EXPECT_EQ(activeNames(w), (Names{"c0", "p2", "o2"}));
     int lines = 0;
     for (auto& e : w.engine.log.entries())
-        if (e.find("Vehicles has no entry 7") != std::string::npos) ++lines;
+        if (e == "Objective_Changer on /Stages: Vehicles[7] is not set; skipped") ++lines;
     EXPECT_EQ(lines, 1);
 }
 

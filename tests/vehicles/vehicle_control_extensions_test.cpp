@@ -175,7 +175,7 @@ TEST(VehicleExtraWheels, TurnWithTheFrontRightSpinOverAFullTurn) {
             lowestUp = std::min(lowestUp, (meshes[0]->localRotation() * Vec3::up()).y);
         }
         EXPECT_LT(lowestUp, -0.99f) << "upside down half way round";
-        EXPECT_FALSE(r.logged("VehicleControl on /Truck: wheel5 is not set; it is skipped"));
+        EXPECT_FALSE(r.logged("VehicleControl on /Truck: wheel5 is not set; skipped"));
     }
 }
 
@@ -188,7 +188,7 @@ TEST(VehicleExtraWheels, MissingOnesAreSkippedWithOneLine) {
     r.steps(3);
     EXPECT_NEAR(r.truck->findChild("E3")->localEulerAngles().x, 40, 1e-3f);
     int lines = 0;
-    for (auto& e : r.engine.log.entries()) lines += e == "VehicleControl on /Truck: wheel2 is not set; it is skipped";
+    for (auto& e : r.engine.log.entries()) lines += e == "VehicleControl on /Truck: wheel2 is not set; skipped";
     EXPECT_EQ(lines, 1);
 }
 

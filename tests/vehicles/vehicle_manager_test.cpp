@@ -112,7 +112,7 @@ TEST(VehicleManager, CamSwitchPicksTheActiveEntries) {
     }
 }
 
-TEST(VehicleManager, ShortTruckListCountsAsInactiveWithOneLogLine) {
+TEST(VehicleManager, ShortTruckListCountsAsInactiveWithOneLogLineAnEntry) {
     Views v;
     PlayWorld w(views(v, {false, true, true}, 1));
     w.step();
@@ -120,7 +120,10 @@ TEST(VehicleManager, ShortTruckListCountsAsInactiveWithOneLogLine) {
     v.m->CamSwitchBtn();
     v.m->SwitchCam_SideMirrors();
     EXPECT_EQ(view(w, 1) + view(w, 2), "EE");
-    EXPECT_EQ(w.logsContaining("VehicleManager on /UI/Manager: All_trucks has no entry"), 1);
+    // Each missing entry is told once, however often the views asked for it.
+    EXPECT_EQ(w.logCount("VehicleManager on /UI/Manager: All_trucks[1] is not set; skipped"), 1);
+    EXPECT_EQ(w.logCount("VehicleManager on /UI/Manager: All_trucks[2] is not set; skipped"), 1);
+    EXPECT_EQ(w.logsContaining("VehicleManager on /UI/Manager: All_trucks"), 2);
 }
 
 TEST(VehicleManager, SideMirrorsToggleEachSideCameraOnItsOwnState) {

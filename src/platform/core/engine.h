@@ -181,7 +181,6 @@ public:
     void objectDeactivated(GameObject* o);  // ends its routines
     void startRoutine(Component* owner, Routine r);
     void invokeRepeating(Component* owner, std::function<void()> fn, float delay, float period);
-    void suspendRoutine(Routine::Handle h, float seconds);
     // Activation wave of one object and (optionally) its subtree.
     void activationWave(GameObject* o, bool subtree);
     void deactivationWave(GameObject* o);
@@ -242,8 +241,6 @@ private:
     };
     std::vector<std::unique_ptr<Scheduled>> scheduled_;
     uint64_t scheduleSeq_ = 0;
-    Scheduled* running_ = nullptr;
-    bool inScheduler_ = false;
 };
 
 // The engine of the running component code.

@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/printable.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/store_lock.h"
 
@@ -40,21 +41,6 @@ constexpr const char* kKindFloat = "float";
 // SQLite's own companion files; they belong to whichever database file they
 // sit next to and must move with it.
 constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
-
-// Keys and table names come from the file; keep them from breaking the line.
-std::string printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
 
 std::string quoted(const std::string& text) {
     std::string out = "\"";

@@ -280,6 +280,22 @@ bool invokeOperation(GameObject* object, const std::string& typeName, const std:
     return false;
 }
 
+bool writeField(GameObject& object, const std::string& type, const std::string& field, const json& value) {
+    for (auto& c : object.components()) {
+        if (c->typeName() != type || !c->typeInfo()) continue;
+        const FieldInfo* f = c->typeInfo()->field(field);
+        if (!f) return false;
+        FieldContext ctx;
+        try {
+            f->set(c.get(), value, ctx);
+        } catch (const FieldError&) {
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
 void ActionList::invoke(const ActionArg* dynamicArg) const {
     // Copy: a call may reload the scene or change the list's owner.
     auto copy = calls;

@@ -440,6 +440,12 @@ private:
     std::map<std::type_index, const TypeInfo*> byType_;
 };
 
+// Sets `field` of the first component registered as `type` on `object`, as a
+// scene file sets it. False, changing nothing, when there is no such
+// component or field or the value does not fit; lets one subsystem write a
+// field of another's component without including its header.
+bool writeField(GameObject& object, const std::string& type, const std::string& field, const json& value);
+
 // One line per type: `Type field:kind field:kind …` (rockyard components).
 std::string describeType(const TypeInfo& t);
 

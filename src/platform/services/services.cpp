@@ -12,26 +12,13 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/printable.h"
+
 extern char** environ;
 
 namespace rk {
 
 namespace {
-
-// Outside text going into a log line: keep it on one line and visible.
-std::string printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
 
 std::string isoTimeUtcNow() {
     using namespace std::chrono;

@@ -114,6 +114,8 @@ TEST(UrlService, OpensOnlyWebAddresses) {
         {"https://x\nrefused to open URL: forged", false, "refused to open URL: https://x\\x0arefused to open URL: forged"},
         {std::string("https://x\0y", 11), false, "refused to open URL: https://x\\x00y"},
         {"https://x\x7f", false, "refused to open URL: https://x\\x7f"},
+        // A backslash is escaped too, so a logged "\x0a" is always a newline.
+        {"javascript:\\x0a\"", false, "refused to open URL: javascript:\\x5cx0a\\x22"},
         {"https://", false, "refused to open URL: https://"},
         {"http:///etc/passwd", false, "refused to open URL: http:///etc/passwd"},
         {"https:example.com", false, "refused to open URL: https:example.com"},

@@ -1,1 +1,0 @@
-// Keeps an object library valid while its folders hold no sources yet.
