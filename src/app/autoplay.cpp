@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/autoplay_keyboard.h"
 #include "app/autoplay_levels.h"
 #include "app/autoplay_pilot.h"
 #include "app/autoplay_stages.h"
@@ -53,15 +54,15 @@ GameObject* levelEntry(Pilot& p, int level) {
 
 // Main menu: open the level panel, pick the level's entry, start play.
 Task playFromMenu(Pilot& p, int level) {
-    co_await p.frames(3);
+    co_await p.settle();
     auto open = p.buttonsFor("level_select_");
     if (open.empty()) throw PlanError{"the main menu has no button that opens its level panel"};
     p.press(open.front());
-    co_await p.frames(3);
+    co_await p.settle();
     GameObject* entry = levelEntry(p, level);
     if (!entry) throw PlanError{"the main menu's level panel has no entry for level " + std::to_string(level)};
     p.press(entry);
-    co_await p.frames(3);
+    co_await p.settle();
     auto start = p.buttonsFor("game_start");
     if (start.empty()) throw PlanError{"the main menu's level panel has no play button"};
     p.press(start.front());
@@ -134,6 +135,11 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
     }
 
     Pilot pilot(e, trace);
+    std::unique_ptr<autoplay::KeyboardHands> hands;
+    if (cfg.keyboard) {
+        hands = std::make_unique<autoplay::KeyboardHands>(e, trace);
+        pilot.useHands(hands.get());
+    }
     autoplay::StageWatcher watcher;
     Task plan = playFromMenu(pilot, cfg.level);
     plan.start();
@@ -161,6 +167,7 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
             plan.reset();
             pilot.clock().clear();
             pilot.releaseSticks();
+            if (hands) hands->sceneChanged();
             watcher.reset();
             inPlay = isPlayScene(e);
             phaseStarted = false;
@@ -220,6 +227,13 @@ int runAutoplay(const AutoplayConfig& cfg, std::ostream& out, std::ostream& err,
                 plan.start();
             } else {
                 pilot.clock().resumeWaiting();
+            }
+        }
+        if (hands) {
+            hands->afterPlan();
+            if (!hands->problem().empty()) {
+                result.problem = hands->problem();
+                break;
             }
         }
         if (plan.done()) {

@@ -33,6 +33,8 @@ struct AutoplayConfig {
     bool echoLog = false;  // debug-log entries also go to the error stream
     bool trace = false;    // the autopilot's own notes go to the error stream
     std::vector<std::string> watch;  // with trace: objects whose place is noted every second
+    // Inputs only as a player's keyboard gives them (autoplay_keyboard.h).
+    bool keyboard = false;
     std::string dumpOnExit;          // when not empty, the final state is written here as a dump
 };
 

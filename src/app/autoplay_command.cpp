@@ -1,4 +1,4 @@
-// `rockyard autoplay --level N [--prefs FILE] [--max-game-seconds S]`
+// `rockyard autoplay --level N [--keyboard] [--prefs FILE] [--max-game-seconds S]`
 #include <iostream>
 
 #include "app/autoplay.h"
@@ -23,6 +23,7 @@ int autoplayCommand(const std::vector<std::string>& args, std::ostream& out, std
         .flag("--trace", &cfg.trace)
         .value("--watch", &lastWatch, true, &cfg.watch)
         .flag("--no-summary", &quietSummary)
+        .flag("--keyboard", &cfg.keyboard)
         .value("--dump-on-exit", &cfg.dumpOnExit);
     if (!flags.parse(positional, err)) return 2;
     if (!positional.empty() || !level) {
@@ -46,7 +47,7 @@ int autoplayCommand(const std::vector<std::string>& args, std::ostream& out, std
 
 const bool registered = registerSubcommand(
     {"autoplay",
-     "autoplay --level N [--prefs FILE] [--max-game-seconds S] [--trace [--watch PATH]…] [--echo-log] [--no-summary] [--dump-on-exit FILE]",
+     "autoplay --level N [--keyboard] [--prefs FILE] [--max-game-seconds S] [--trace [--watch PATH]…] [--echo-log] [--no-summary] [--dump-on-exit FILE]",
      autoplayCommand});
 
 }  // namespace

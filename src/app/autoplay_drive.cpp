@@ -266,7 +266,9 @@ Task driveRoute(Pilot& p, std::vector<Ground> route, DriveOptions o) {
         const float gap = target - v;
         float throttle = 0;
         if (gap > 0.4f) throttle = 1;
-        else if (gap < -1.5f && v > 3) throttle = -1;
+        // The reverse pedal brakes hard; late keys overshoot the target a
+        // little, and that is bled off by letting go of the gas instead.
+        else if (gap < (p.keyboard() ? -3.0f : -1.5f) && v > 3) throttle = -1;
         pedals.set(throttle);
 
         // Stuck against something: back off a little and try again.
@@ -291,6 +293,21 @@ Task driveRoute(Pilot& p, std::vector<Ground> route, DriveOptions o) {
     if (o.stop) {
         co_await stopMachine(p);
     }
+}
+
+Task backUp(Pilot& p, float metres) {
+    Pose pose;
+    while (!readPose(p, pose)) co_await p.frame();
+    const Ground from = pose.position;
+    p.handbrake(false);
+    p.steer(0);
+    for (int i = 0; i < 500 && readPose(p, pose) && groundDistance(from, pose.position) < metres; ++i) {
+        p.reverse();
+        co_await p.frame();
+    }
+    p.reverseOff();
+    co_await stopMachine(p);
+    p.handbrake(false);
 }
 
 Task stopMachine(Pilot& p) {

@@ -66,6 +66,13 @@ Task haulToDumpPad(Pilot& p, int level) {
     // ride loose on the open-backed bed), then east. The rocks slide out
     // behind the truck, so its middle stops past the pad's centre.
     Route r{{-91, 88}, {-85, 90}, {-79, 88}, {-72, 82}, {-60, pad.z}, {pad.x + 3, pad.z}};
+    if (p.keyboard()) {
+        // From where the truck is loaded, its tightest circle to the east
+        // brushes the rock pile north of the bend, and keys give the full
+        // lock a little late: back up a few metres first.
+        co_await backUp(p, 5);
+        r = Route{{-92, 82}, {-86, 85}, {-79, 86}, {-72, 82}, {-60, pad.z}, {pad.x + 3, pad.z}};
+    }
     co_await driveRoute(p, r, o);
     for (int attempt = 0; attempt < 3; ++attempt) {
         co_await tipBed(p, 3);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/autoplay_keyboard.h"
 #include "platform/scene/action.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
@@ -32,6 +33,11 @@ void Pilot::note(const std::string& text) {
 
 Task Pilot::frames(int n) {
     for (int i = 0; i < n; ++i) co_await frame();
+}
+
+Task Pilot::settle() {
+    if (hands_) co_await seconds(float(KeyboardHands::kReaction + 2 * KeyboardHands::kHold));
+    else co_await frames(3);
 }
 
 Task Pilot::seconds(float gameSeconds) {
@@ -135,18 +141,42 @@ void Pilot::panelOp(const char* op) {
     if (TruckControls* t = panel()) invokeOperation(t, op, ActionArg{});
 }
 
-void Pilot::gas(float amount) { panelOp("CarAccelForward", amount); }
-void Pilot::gasOff() { panelOp("CarAccelForwardstop", 0.0f); }
+void Pilot::gas(float amount) {
+    if (hands_) hands_->wish().drive = std::fabs(amount);
+    else panelOp("CarAccelForward", amount);
+}
+void Pilot::gasOff() {
+    if (!hands_) panelOp("CarAccelForwardstop", 0.0f);
+    else if (hands_->wish().drive > 0) hands_->wish().drive = 0;
+}
 void Pilot::reverse(float amount) {
+    if (hands_) {
+        hands_->wish().drive = -std::fabs(amount);
+        return;
+    }
     panelOp("CarAccelBack", amount);
     panelOp("BrakeSound_");
 }
-void Pilot::reverseOff() { panelOp("back_relase"); }
-void Pilot::steer(float amount) { panelOp("CarSteer", clamp(amount, -1.0f, 1.0f)); }
-void Pilot::handbrake(bool on) { panelOp("CarHandBrake", on); }
+void Pilot::reverseOff() {
+    if (!hands_) panelOp("back_relase");
+    else if (hands_->wish().drive < 0) hands_->wish().drive = 0;
+}
+void Pilot::steer(float amount) {
+    if (hands_) hands_->wish().steer = clamp(amount, -1.0f, 1.0f);
+    else panelOp("CarSteer", clamp(amount, -1.0f, 1.0f));
+}
+void Pilot::handbrake(bool on) {
+    if (hands_) hands_->wish().handbrake = on;
+    else panelOp("CarHandBrake", on);
+}
 
 void Pilot::releaseAll() {
-    if (panel()) {
+    if (hands_) {
+        Wish& w = hands_->wish();
+        w.drive = 0;
+        w.steer = 0;
+        w.handbrake = false;
+    } else if (panel()) {
         gasOff();
         steer(0);
         handbrake(false);
@@ -157,17 +187,26 @@ void Pilot::releaseAll() {
 // ---- Sticks and buttons ----------------------------------------------------------
 
 void Pilot::stick(const std::string& axis, float value) {
+    if (hands_) {
+        hands_->wish().sticks[axis] = clamp(value, -1.0f, 1.0f);
+        return;
+    }
     engine_.input.setJoystick(axis, clamp(value, -1.0f, 1.0f));
     sticksHeld_.insert(axis);
 }
 
 void Pilot::releaseSticks() {
+    if (hands_) {
+        for (auto& [axis, v] : hands_->wish().sticks) v = 0;
+        return;
+    }
     for (auto& a : sticksHeld_) engine_.input.setJoystick(a, 0);
     sticksHeld_.clear();
 }
 
 bool Pilot::press(GameObject* element) {
     if (!element) return false;
+    if (hands_) return hands_->tap(element);
     UiSystem* ui = UiSystem::of(engine_);
     return ui && ui->press(element);
 }

@@ -20,6 +20,8 @@ class TruckControls;
 
 namespace rk::app::autoplay {
 
+class KeyboardHands;
+
 // A point on the ground: x east, z north.
 struct Ground {
     float x = 0, z = 0;
@@ -51,9 +53,18 @@ public:
     // A line for the trace (with the level's game time).
     void note(const std::string& text);
 
+    // With hands, every input goes through them (keys and taps, as a player
+    // with a keyboard gives them); without, the operations are called as the
+    // on-screen controls call them.
+    void useHands(KeyboardHands* hands) { hands_ = hands; }
+    bool keyboard() const { return hands_ != nullptr; }
+
     // ---- Waiting ----------------------------------------------------------
     FrameClock::Wait frame() { return clock_.frame(); }
     Task frames(int n);
+    // Long enough for a press on a menu to show its effect: a few frames, or
+    // with the keyboard's reaction time, a little over it.
+    Task settle();
     Task seconds(float gameSeconds);
     // Game time since the level's scene loaded.
     double now() const { return engine_.timeSinceSceneLoad(); }
@@ -106,6 +117,7 @@ private:
     Engine& engine_;
     std::ostream& log_;
     FrameClock clock_;
+    KeyboardHands* hands_ = nullptr;
     std::set<std::string> sticksHeld_;
 };
 

@@ -167,4 +167,16 @@ TEST(GameScenes, LevelTenAdvancesToLevelOneAndFreeDrivePlaysTheStoredLevel) {
     EXPECT_EQ(rk::app::runSimFile(RK_TEST_FIXTURES "/levels/level_end.sim", cfg, out, err), 0) << out.str() << err.str();
 }
 
+// A finger on a locked entry of the main menu picks nothing; Escape gives
+// each screen its back action; the objective card stops the game.
+TEST(GameScenes, LockedEntriesTakeNoPressAndBackAnswersOnEveryScreen) {
+    for (const char* script : {"locked_entry.sim", "back_key.sim", "briefing_pause.sim"}) {
+        rk::app::SimConfig cfg;
+        cfg.gameRoot = gameDir().string();
+        std::ostringstream out, err;
+        EXPECT_EQ(rk::app::runSimFile(std::string(RK_TEST_FIXTURES "/levels/") + script, cfg, out, err), 0)
+            << script << "\n" << out.str() << err.str();
+    }
+}
+
 }  // namespace

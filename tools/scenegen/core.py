@@ -150,9 +150,11 @@ def panel_bg(name, color, anchor=None, pos=(0, 0), size=None, kids=None, active=
     return O(name, active=active, comps=[r, img] + (comps or []), kids=kids)
 
 
-def button(name, anchor, pos, size, text, on_click, color=(0.2, 0.45, 0.8, 0.95), font=24, active=None, kids=None):
-    return O(name, active=active,
-             comps=[rect(anchor, pos, size), C("UiImage", color=list(color)), C("Button", onClick=on_click)],
+def button(name, anchor, pos, size, text, on_click, color=(0.2, 0.45, 0.8, 0.95), font=24, active=None, kids=None,
+           back=False):
+    """back: the Back key (Escape, a pad's B) clicks it when it is the topmost such button nothing covers."""
+    b = C("Button", onClick=on_click, backKey=True) if back else C("Button", onClick=on_click)
+    return O(name, active=active, comps=[rect(anchor, pos, size), C("UiImage", color=list(color)), b],
              kids=[label(text, font)] + (kids or []))
 
 

@@ -23,25 +23,29 @@ def menu_camera():
 def main_menu():
     mm = "/Menu"
     m = lambda op, arg=None: [call(mm, op, arg, component="MainMenuScript")]
-    entries = []
+    entries, locks = [], []
     for n in range(1, 11):
         col, row = (n - 1) % 5, (n - 1) // 5
         e = "/Canvas/LevelPanel/Grid/Level%d" % n
+        place = rect((0.5, 0.5), (-360 + 180 * col, 80 - 180 * row), (150, 150))
         entries.append(O("Level%d" % n, comps=[
-            rect((0.5, 0.5), (-360 + 180 * col, 80 - 180 * row), (150, 150)),
+            place,
             C("UiImage", color=[0.2, 0.4, 0.7, 0.95]),
             C("Button", onClick=[call(mm, "LevelSelect", objarg(e + "/%d" % n), component="MainMenuScript")]),
-            C("locked_level_script", e=n, obj1=e + "/Open", obj2=e + "/Locked")], kids=[
-            label(str(n), 44),
+            C("locked_level_script", e=n, obj1=e + "/Open", obj2="/Canvas/LevelPanel/Locks/Lock%d" % n)], kids=[
+            text_el("Number", (0.5, 0.5), (0, 16), (150, 70), str(n), font=44),
             # The highlight of the chosen entry, named by its level number.
             O(str(n), active=False, comps=[rect((0.5, 0.5), (0, 0), (164, 164)),
                                            C("UiImage", color=[1, 0.85, 0.2, 0.45], raycastTarget=False)]),
             O("Open", comps=[rect((1, 0), (-18, 18), (24, 24)), C("UiImage", color=[0.3, 1, 0.4, 1],
                                                                   raycastTarget=False)]),
-            O("Locked", active=False, comps=[rect((0.5, 0.5), (0, 0), (150, 150)),
-                                             C("UiImage", color=[0, 0, 0, 0.55], raycastTarget=False)],
-              kids=[label("LOCKED", 20, color=[1, 0.8, 0.8, 1])]),
         ]))
+        # A locked entry's mark lies over it, outside the entry, and takes the
+        # finger: a press there reaches no button, so a locked level cannot
+        # be picked.
+        locks.append(O("Lock%d" % n, active=False, comps=[place, C("UiImage", color=[0, 0, 0, 0.55])],
+                       kids=[text_el("Text", (0.5, 0), (0, 22), (150, 30), "LOCKED", font=20,
+                                     color=[1, 0.8, 0.8, 1])]))
     main_panel = panel_bg("MainPanel", [0, 0, 0, 0.25], kids=[
         text_el("Title", (0.5, 1), (0, -110), (900, 100), "ROCKYARD", font=80, color=[1, 0.8, 0.2, 1]),
         text_el("Subtitle", (0.5, 1), (0, -190), (900, 40), "Construction site simulator", font=28),
@@ -56,6 +60,7 @@ def main_menu():
     level_panel = panel_bg("LevelPanel", [0, 0, 0, 0.45], active=False, kids=[
         text_el("Title", (0.5, 1), (0, -70), (800, 70), "SELECT LEVEL", font=50, color=[1, 0.8, 0.2, 1]),
         O("Grid", comps=[rect((0.5, 0.5), (0, 0), (900, 360))], kids=entries),
+        O("Locks", comps=[rect((0.5, 0.5), (0, 0), (900, 360))], kids=locks),
         button("Back", (0, 0), (30, 30), (200, 70), "BACK", m("menu")),
         button("Play", (1, 0), (-30, 30), (240, 80), "PLAY", m("game_start"), font=32),
     ])
@@ -92,7 +97,7 @@ def mode_selection():
         button("Career", (0.5, 0.5), (-220, 0), (360, 220), "CAREER", nav("CareerMode"), font=40),
         button("FreeDrive", (0.5, 0.5), (220, 0), (360, 220), "FREE DRIVE", nav("FreeDriveMode"), font=40,
                color=(0.2, 0.6, 0.35, 0.95)),
-        button("Back", (0, 0), (30, 30), (200, 70), "BACK", nav("ModeSelection_Back")),
+        button("Back", (0, 0), (30, 30), (200, 70), "BACK", nav("ModeSelection_Back"), back=True),
         button("MoreApps", (1, 0), (-30, 30), (220, 70), "More Apps", nav("MoreApps")),
     ])
     return {"name": "ModeSelection", "objects": [
@@ -114,16 +119,13 @@ def level_selection():
             C("UiImage", color=[0.2, 0.4, 0.7, 0.95]),
             C("Button", onClick=[call(lm, "selectLevel", {"component": e + ":UiImage"},
                                       component="UI_LevelManager_Templete3")]),
-            C("locked_level_script", e=n, obj1=e + "/Open", obj2=e + "/Done")], kids=[
-            # Child 0: the layout's lock mark.
+        ], kids=[
+            # Child 0: the layout's lock mark (the layout's own lock handling:
+            # selecting a locked tile opens the locked dialog).
             O("Lock", comps=[rect((0.5, 0.5), (0, 0), (130, 130)),
                              C("UiImage", color=[0, 0, 0, 0.6], raycastTarget=False)],
-              kids=[label("LOCKED", 18, color=[1, 0.8, 0.8, 1])]),
-            label(str(n), 40),
-            O("Open", comps=[rect((1, 0), (-16, 16), (22, 22)), C("UiImage", color=[0.3, 1, 0.4, 1],
-                                                                  raycastTarget=False)]),
-            O("Done", active=False, comps=[rect((1, 0), (-16, 16), (22, 22)),
-                                           C("UiImage", color=[0.9, 0.2, 0.2, 1], raycastTarget=False)]),
+              kids=[text_el("Text", (0.5, 0), (0, 20), (130, 28), "LOCKED", font=18, color=[1, 0.8, 0.8, 1])]),
+            text_el("Number", (0.5, 0.5), (0, 14), (130, 60), str(n), font=40),
         ]))
     ui = canvas("Canvas", 0, [
         panel_bg("Background", BG, raycast=False),
@@ -136,12 +138,13 @@ def level_selection():
         text_el("Objectives", (1, 0.5), (-220, -120), (360, 80), "Hello This is level one objectives", font=20),
         button("Play", (1, 0), (-30, 30), (240, 80), "PLAY", [call(lm, "OnSelect", component="UI_LevelManager_Templete3")],
                font=32),
-        button("Back", (0, 0), (30, 30), (200, 70), "BACK", [call(lm, "OnBack", component="UI_LevelManager_Templete3")]),
+        button("Back", (0, 0), (30, 30), (200, 70), "BACK", [call(lm, "OnBack", component="UI_LevelManager_Templete3")],
+               back=True),
         panel_bg("LockedDialog", [0, 0, 0, 0.7], active=False, kids=[
             panel_bg("Card", [0.1, 0.12, 0.16, 0.95], anchor=(0.5, 0.5), size=(560, 260), kids=[
                 text_el("Text", (0.5, 1), (0, -70), (520, 60), "This level is locked", font=32),
                 button("OK", (0.5, 0), (0, 50), (200, 70), "OK",
-                       [call(lm, "OnOK", component="UI_LevelManager_Templete3")])])]),
+                       [call(lm, "OnOK", component="UI_LevelManager_Templete3")], back=True)])]),
     ])
     return {"name": "LevelSelection", "objects": [
         menu_camera(), ui,

@@ -23,7 +23,7 @@ def shared_ui():
 
     failure_buttons = [
         button("Retry", (0.5, 0), (-130, 60), (220, 70), "Retry", go("restartlevel", 0)),
-        button("Menu", (0.5, 0), (130, 60), (220, 70), "Main Menu", go("mainmenu1", 0)),
+        button("Menu", (0.5, 0), (130, 60), (220, 70), "Main Menu", go("mainmenu1", 0), back=True),
     ]
     kids = [
         O("GameOver", comps=[
@@ -44,10 +44,13 @@ def shared_ui():
                 text_el("Bonus", (1, 1), (-60, -40), (120, 50), "+50", font=30, color=[0.4, 1, 0.4, 1],
                         active=False),
                 button("OK", (0.5, 0), (0, 60), (220, 70), "OK",
-                       [call("/UI/Briefing", "disable", component="clickdisabler")]),
-            ])], active=False, comps=[C("clickdisabler", OBJ1="/UI/Briefing")]),
+                       [call("/UI/Briefing", "disable", component="clickdisabler")], back=True),
+            ])], active=False,
+            # The game stands while the player reads the objective: time
+            # stops a second after the card opens and runs again when it closes.
+            comps=[C("clickdisabler", OBJ1="/UI/Briefing")] + freezing("/UI/Briefing")),
         _card("Pause", "Paused", [
-            button("Resume", (0.5, 0.5), (0, 90), (300, 64), "Resume", go("resume")),
+            button("Resume", (0.5, 0.5), (0, 90), (300, 64), "Resume", go("resume"), back=True),
             button("Restart", (0.5, 0.5), (0, 10), (300, 64), "Restart", go("restartlevel1", 0)),
             button("Help", (0.5, 0.5), (0, -70), (300, 64), "Help", go("help_")),
             button("Menu", (0.5, 0.5), (0, -150), (300, 64), "Main Menu", go("mainmenu", 0)),
@@ -56,18 +59,18 @@ def shared_ui():
             text_el("Text", (0.5, 0.5), (0, 30), (600, 200),
                     "Gas and Reverse drive, Left and Right steer. The sticks work the machine's arm, "
                     "crane or bed. Follow the arrows to each target.", font=22),
-            button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1")),
+            button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1"), back=True),
         ], sort=17),
         _card("Help2", "More help", [
             text_el("Text", (0.5, 0.5), (0, 30), (600, 200), "Tip the truck bed with the stick to dump.", font=22),
-            button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1")),
+            button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1"), back=True),
         ], sort=17),
         _card("LevelComplete", "Level Complete!", [
             text_el("Upper", (0.5, 0.5), (0, 60), (600, 50), "", font=26),
             text_el("Lower", (0.5, 0.5), (0, 10), (600, 50), "", font=22),
             button("Next", (0.5, 0), (-200, 60), (170, 70), "Next", go("next_")),
             button("Restart", (0.5, 0), (0, 60), (170, 70), "Restart", go("restart_")),
-            button("Menu", (0.5, 0), (200, 60), (170, 70), "Menu", go("mainmenu", 0)),
+            button("Menu", (0.5, 0), (200, 60), (170, 70), "Menu", go("mainmenu", 0), back=True),
         ], comps=[C("onactive", dis=True, txt1="/UI/LevelComplete/Dim/Card/Upper",
                     txt2="/UI/LevelComplete/Dim/Card/Lower"),
                   C("feedback", feedback_="/UI/Rate")]),
@@ -82,13 +85,13 @@ def shared_ui():
             comps=freezing("/UI/LevelFailed")),
         _card("Rate", "Enjoying the game?", [
             button("Rate", (0.5, 0), (-130, 60), (220, 70), "Rate it", go("feedback_call")),
-            button("Later", (0.5, 0), (130, 60), (220, 70), "Later", go("feedback_dis")),
+            button("Later", (0.5, 0), (130, 60), (220, 70), "Later", go("feedback_dis"), back=True),
         ], sort=18),
         _card("FirstHelp", "Welcome to the site", [
             text_el("Text", (0.5, 0.5), (0, 30), (600, 200),
                     "Hold Gas to drive, Reverse to brake and back up, and steer with Left and Right.", font=22),
             button("OK", (0.5, 0), (0, 60), (220, 70), "OK",
-                   [call("/UI/FirstHelp", "disable", component="clickdisabler")]),
+                   [call("/UI/FirstHelp", "disable", component="clickdisabler")], back=True),
         ], sort=19, active=True, comps=[C("first_time_help"), C("clickdisabler", OBJ1="/UI/FirstHelp")]),
     ]
     return O("UI", kids=kids)
@@ -123,7 +126,8 @@ def drive_controls(panel):
                     [tc("CarHandBrake", False)]),
         hold_button("Left", (0, 0), (40, 40), (150, 150), "<", [tc("CarSteer", -1.0)], [tc("CarSteer", 0.0)]),
         hold_button("Right", (0, 0), (210, 40), (150, 150), ">", [tc("CarSteer", 1.0)], [tc("CarSteer", 0.0)]),
-        button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")]),
+        button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")],
+               back=True),
     ]
 
 
@@ -187,7 +191,8 @@ def heli_panel(panel, heli, name="HeliPanel"):
         stick("LiftStick", (0, 0.5), (150, -60), 200, "", "V1", "Lift"),
         O("FlightStick", active=False, kids=[stick("Stick", (1, 0.5), (-150, -60), 220, "Horizontal", "Vertical",
                                                    "Fly")]),
-        button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")]),
+        button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")],
+               back=True),
         button("Restart", (0, 1), (150, -30), (120, 60), "Restart",
                [call(heli, "Restart", component="HelicopterController")]),
     ]

@@ -87,6 +87,10 @@ public:
     ActionList onClick;
     // Off: the button takes no presses (the UI selection and hits pass it).
     bool interactable = true;
+    // The Back key (Escape, a phone's back button, a pad's B) clicks the
+    // topmost button so marked that nothing covers: the screen's own "back"
+    // (close a dialog, leave a screen, pause) is marked in the scene.
+    bool backKey = false;
 
     // Shown highlighted while it is the UI selection.
     bool highlighted() const;

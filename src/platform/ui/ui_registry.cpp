@@ -38,6 +38,7 @@ RK_COMPONENT_AS(UiImage, UiImage, "UiImage") {
 RK_COMPONENT_AS(Button, Button, "Button") {
     t.field("onClick", &Button::onClick);
     t.field("interactable", &Button::interactable);
+    t.field("backKey", &Button::backKey);
 }
 
 RK_COMPONENT_AS(Slider, Slider, "Slider") {

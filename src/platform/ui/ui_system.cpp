@@ -284,6 +284,21 @@ void UiSystem::sampleInput(Engine& e) {
     layout();
     for (const Touch& t : e.input.touches()) pointer(t.fingerId, t.position, t.phase);
     sampleMouse();
+    // Once per press of the key; the click runs at this frame's dispatch.
+    if (e.input.backPressed())
+        if (GameObject* b = backButton()) press(b);
+}
+
+GameObject* UiSystem::backButton() {
+    layout();
+    for (auto it = drawList_.rbegin(); it != drawList_.rend(); ++it) {
+        if (!it->visible || !it->rect) continue;
+        auto* b = it->object->getComponent<Button>();
+        if (!b || !b->backKey || !isWorkingControl(b)) continue;
+        // A marked button under an open dialog is not the one a player means.
+        if (handlerAt(it->rect->screenCenter()) == it->object) return it->object;
+    }
+    return nullptr;
 }
 
 void UiSystem::pointerDown(Vec2 pos) { mouseEvents_.push_back({0, pos}); }

@@ -84,6 +84,10 @@ public:
     // Runs the recorded events now, as step 6 would.
     void dispatchPending();
 
+    // The button the Back key clicks now: the topmost working button marked
+    // `backKey` whose centre no other element covers, or null.
+    GameObject* backButton();
+
     // ---- Desktop pointer mode -------------------------------------------
     // The window feeds the mouse here when it is not a finger; it works the
     // UI as one more pointer (id kMouseFinger), sampled with the touches.

@@ -109,6 +109,20 @@ void ControlBindings::scan(UiSystem& ui) {
     });
 }
 
+std::optional<ControlBindings::AxisKeys> ControlBindings::axisKeys(const std::string& axis) const {
+    if (sticks_.empty()) return std::nullopt;
+    // The same keys sticks() reads for the leftmost and the rightmost stick.
+    const JoystickStick* l = sticks_.front();
+    const JoystickStick* r = sticks_.back();
+    const StickKeyBinding& lk = table_.leftStick;
+    const StickKeyBinding& rk = table_.rightStick;
+    if (l->horizontalAxis == axis) return AxisKeys{lk.right, lk.left};
+    if (l->verticalAxis == axis) return AxisKeys{lk.up, lk.down};
+    if (r->horizontalAxis == axis) return AxisKeys{rk.right, rk.left};
+    if (r->verticalAxis == axis) return AxisKeys{rk.up, rk.down};
+    return std::nullopt;
+}
+
 void ControlBindings::hold(UiSystem& ui, Held& h, GameObject* target, bool want) {
     const bool live = h.element && (h.fresh || ui.isPressed(h.element));
     h.fresh = false;
@@ -200,8 +214,14 @@ void ControlBindings::dispatchUi(Scene&) {
     UiSystem* ui = UiSystem::of(engine_);
     if (!ui) return;
     scan(*ui);
-    for (const HeldControlBinding& b : table_.held)
-        hold(*ui, held_[b.role], b.notWithWheel && wheel_ ? nullptr : boundElement(b.role), wanted(b));
+    // Releases go first: rolling from S to W in one frame must leave the gas
+    // held, and the reverse pedal's release zeroes the throttle.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const HeldControlBinding& b : table_.held) {
+            GameObject* target = b.notWithWheel && wheel_ ? nullptr : boundElement(b.role);
+            const bool want = wanted(b);
+            if ((want && target) == (pass == 1)) hold(*ui, held_[b.role], target, want);
+        }
     steer(engine_.frameTime() > 0 ? engine_.frameTime() : 1.0f / 60.0f);
     sticks();
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,15 @@ public:
     const std::map<const JoystickStick*, Vec2>& stickKnobs() const { return knobs_; }
     // The control a role reaches now (null: none visible); for tests.
     GameObject* boundElement(const std::string& role) const;
+    // The keys that move a named joystick axis of a stick shown now (as of
+    // the last dispatch), or none when no key reaches it.
+    struct AxisKeys {
+        std::string plus, minus;
+    };
+    std::optional<AxisKeys> axisKeys(const std::string& axis) const;
+    // Whether the wheel keys turn an on-screen steering wheel (ramped by
+    // steerInTime and steerOutTime) rather than hold steering buttons.
+    bool steersWheel() const { return wheel_ != nullptr; }
     const ControlBindingTable& table() const { return table_; }
 
     void sceneUnloading(Scene&) override;

@@ -16,7 +16,7 @@ TEST(EngineTypes, RegisteredWithTheirFields) {
         "UiRect anchorMin:vec2 anchorMax:vec2 pivot:vec2 anchoredPosition:vec2 sizeDelta:vec2",
         "UiText text:string fontSize:float color:color alignment:string raycastTarget:bool",
         "UiImage sprite:sprite color:color raycastTarget:bool fillAmount:float",
-        "Button onClick:action interactable:bool",
+        "Button onClick:action interactable:bool backKey:bool",
         "Slider minValue:float maxValue:float value:float wholeNumbers:bool direction:enum onValueChanged:action",
         "PointerEvents onDown:action onUp:action onClick:action",
         "SteeringWheel maxAngle:float returnSpeed:float onValue:action",

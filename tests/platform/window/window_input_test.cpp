@@ -156,6 +156,20 @@ TEST_F(WindowInput, HeldKeysWorkThePedalsLikeAHeldFinger) {
     EXPECT_EQ(probe->log, want) << "one down and one up per key press";
 }
 
+TEST_F(WindowInput, RollingFromReverseToGasInOneFrameKeepsTheGas) {
+    load();
+    e.input.keyDown("S");
+    frame(3);
+    ASSERT_EQ(probe->throttle, -1.0f);
+    // The reverse pedal's release sends a zero throttle: it must arrive
+    // before the gas pedal's down, not after it.
+    e.input.keyUp("S");
+    e.input.keyDown("W");
+    frame(3);
+    EXPECT_EQ(probe->throttle, 1.0f);
+    EXPECT_EQ(probe->log.back(), "accel");
+}
+
 TEST_F(WindowInput, TheRegisteredTableDecidesWhichControlEachKeyHolds) {
     // A table of another game: its own operation names and keys. The
     // bindings know nothing beyond what the table says.

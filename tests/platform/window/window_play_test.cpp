@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #ifndef RK_ROCKYARD_BIN
 #error "RK_ROCKYARD_BIN names the rockyard executable"
@@ -148,6 +150,52 @@ TEST(WindowPlay, GameMenuLevelOneAndGasThenTheWindowCloses) {
     const double z = (*truck)["position"][2];
     EXPECT_GT(z, -5.0) << "the held gas pedal drove the truck on from z = -10";
     std::cout << "[ truck ] drove to z = " << z << " m\n";
+}
+
+// Escape in the window on each screen, as a player presses it: each case
+// clicks its way to a screen, presses Escape, and reads the screen shown
+// from the dump.
+TEST(WindowPlay, EscapeGivesEachScreenItsBackAction) {
+    if (!haveXvfbTools()) GTEST_SKIP() << "needs Xvfb, xvfb-run and xdotool";
+    const std::string esc = "xdotool key --window \"$w\" Escape; sleep 1\n";
+    const std::string toPlay = "sleep 2\nat 640 440; xdotool click 1\nsleep 1\n"  // LEVELS
+                               "at 280 280; xdotool click 1\nsleep 1\n"           // level 1
+                               "at 1130 650; xdotool click 1\nsleep 6\n";         // PLAY
+    struct Case {
+        const char* screen;
+        std::string steps;
+        std::string scene;
+        std::vector<std::pair<std::string, bool>> shown;  // object path, active
+    };
+    const std::vector<Case> cases = {
+        {"main menu: the quit dialog", "sleep 2\n" + esc, "MainMenu",
+         {{"/Canvas/QuitDialog", true}, {"/Canvas/MainPanel", true}}},
+        {"main menu's level panel: nothing", "sleep 2\nat 640 440; xdotool click 1\nsleep 1\n" + esc, "MainMenu",
+         {{"/Canvas/LevelPanel", true}, {"/Canvas/QuitDialog", false}}},
+        {"mode selection: back to the main menu", "sleep 2\nat 640 340; xdotool click 1\nsleep 2\n" + esc + "sleep 1\n",
+         "MainMenu", {{"/Canvas/MainPanel", true}}},
+        {"level selection: back to mode selection",
+         "sleep 2\nat 640 340; xdotool click 1\nsleep 2\nat 420 360; xdotool click 1\nsleep 2\n" + esc + "sleep 1\n",
+         "ModeSelection", {}},
+        {"play: help, briefing closed, then paused", toPlay + esc + esc + esc + "sleep 1\n", "Game Play",
+         {{"/UI/FirstHelp", false}, {"/UI/Briefing", false}, {"/UI/Pause", true}}},
+        {"pause panel: resumed", toPlay + esc + esc + esc + "sleep 1\n" + esc, "Game Play",
+         {{"/UI/Pause", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const PlayRun r = playUnderXvfb("", 100000, c.steps + "kill -TERM $pid\n");
+        ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << "exit status " << r.status << "\n" << r.log;
+        ASSERT_TRUE(r.haveDump) << "no dump written\n" << r.log;
+        EXPECT_EQ(r.dump["scene"], c.scene) << r.log;
+        for (const auto& [path, active] : c.shown) {
+            const nlohmann::json* o = findPath(r.dump["objects"], path);
+            ASSERT_NE(o, nullptr) << path;
+            EXPECT_EQ((*o)["active"], active) << path;
+        }
+        if (std::string(c.screen).rfind("pause panel", 0) == 0) EXPECT_EQ(r.dump["timeScale"], 1.0);
+        else if (std::string(c.screen).rfind("play", 0) == 0) EXPECT_EQ(r.dump["timeScale"], 0.0);
+    }
 }
 
 }  // namespace
