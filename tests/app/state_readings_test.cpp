@@ -45,26 +45,13 @@ TEST(StateReadings, TypesReportTheirCountersAndFlags) {
 }
 
 TEST(StateReadings, ScriptsAndTheDumpReadThemAndSetRefusesThem) {
-    const std::string scene = RK_TEST_FIXTURES "/sim";
     rk::app::SimConfig cfg;
-    cfg.sceneDirs = {scene};
+    cfg.sceneDirs = {RK_TEST_FIXTURES "/sim"};
     std::ostringstream out, err;
-    // The vehicle cycle starts at its sixth vehicle (index 5); a placement
-    // spot starts unused.
-    const char* script =
-        "load-file state.json\n"
-        "expect field /Cycle shift_controller.e 5\n"
-        "expect field /Spot rendrerenable.e_check 0\n"
-        "expect field /Door Animator.values {}\n"
-        "print /Cycle shift_controller.e\n";
-    rk::app::SimRunner runner(cfg, out, err);
-    std::vector<std::string> problems;
-    auto parsed = rk::app::parseSimScript(script, "t.sim", problems);
-    ASSERT_TRUE(problems.empty()) << problems[0];
-    EXPECT_EQ(runner.run(parsed), 0) << err.str();
+    EXPECT_EQ(rk::app::runSimFile(RK_TEST_FIXTURES "/sim/state.sim", cfg, out, err), 0) << err.str();
     EXPECT_EQ(out.str(), "/Cycle shift_controller.e = 5\n");
 
-    problems.clear();
+    std::vector<std::string> problems;
     rk::app::parseSimScript("set /Cycle shift_controller.e 1\n", "t.sim", problems);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find("shift_controller.e is run-time state, which is read-only"), std::string::npos) << problems[0];
