@@ -21,7 +21,11 @@ ROLLER = "models/road_roller.glb"
 HELI = "models/helicopter.glb"
 PROPS = "models/site_props.glb"
 
-TYRES = [(w + "/Tyre", TRUCK, "Tyre", [w + "/Tyre"]) for w in ("FR", "FL", "BR", "BL")]
+def tyres(*wheels):
+    return [(w + "/Tyre", TRUCK, "Tyre", [w + "/Tyre"]) for w in wheels]
+
+
+TYRES = tyres("FR", "FL", "BR", "BL")
 TRUCK_BODY = ["Chassis", "Cab", "Windscreen", "Bumper"]
 TRUCK_BED = ["Bed/" + p for p in ("Floor", "WallL", "WallR", "WallF", "Guard")]
 
@@ -30,7 +34,7 @@ MACHINES = {
     "machines/tipper_truck.json": [
         ("", TRUCK, "Body", TRUCK_BODY),
         ("Bed", TRUCK, "Bed", TRUCK_BED),
-    ] + TYRES,
+    ] + TYRES + tyres("ExtraR1", "ExtraL1", "ExtraR2", "ExtraL2"),
     "machines/parked_truck.json": [
         ("", TRUCK, "Body", TRUCK_BODY),
         ("Bed", TRUCK, "Bed", TRUCK_BED),
@@ -62,7 +66,7 @@ MACHINES = {
     ],
     "machines/helicopter.json": [
         ("", HELI, "Fuselage", ["Cabin", "Nose", "Tail", "Fin", "Mast", "SkidL", "SkidR"]),
-        ("Rotors/MainRotor", HELI, "MainRotor", ["Rotors/MainRotor/" + p for p in ("BladeA", "BladeB", "Hub")]),
+        ("Rotors/MainRotor", HELI, "MainRotor", ["Rotors/MainRotor/" + p for p in ("BladeA", "BladeB")]),
         ("Rotors/TailRotor", HELI, "TailRotor", ["Rotors/TailRotor/Blade"]),
     ],
 }
