@@ -37,11 +37,12 @@ def shared_ui():
         canvas("Loading", 20, [panel_bg("Cover", [0.05, 0.06, 0.08, 1], kids=[
             text_el("Text", (0.5, 0.5), (0, 0), (600, 80), "Loading...", font=40)])]),
         canvas("Briefing", 15, [
+            panel_bg("Dim", DIM, raycast=False),
             panel_bg("Card", CARD, anchor=(0.5, 0.5), size=(760, 360), kids=[
-                text_el("Title", (0.5, 1), (0, -40), (700, 60), "Objective", font=40, color=[1, 0.85, 0.3, 1]),
+                text_el("Title", (0.5, 1), (0, -30), (520, 60), "Objective", font=40, color=[1, 0.85, 0.3, 1]),
                 text_el("Upper", (0.5, 0.5), (0, 60), (720, 60), "", font=32),
                 text_el("Lower", (0.5, 0.5), (0, -10), (720, 60), "", font=24),
-                text_el("Bonus", (1, 1), (-60, -40), (120, 50), "+50", font=30, color=[0.4, 1, 0.4, 1],
+                text_el("Bonus", (1, 1), (-10, -30), (100, 50), "+50", font=30, color=[0.4, 1, 0.4, 1],
                         active=False),
                 button("OK", (0.5, 0), (0, 60), (220, 70), "OK",
                        [call("/UI/Briefing", "disable", component="clickdisabler")], back=True),
@@ -56,13 +57,13 @@ def shared_ui():
             button("Menu", (0.5, 0.5), (0, -150), (300, 64), "Main Menu", go("mainmenu", 0)),
         ], comps=freezing("/UI/Pause"), size=(640, 480)),
         _card("Help", "How to play", [
-            text_el("Text", (0.5, 0.5), (0, 30), (600, 200),
+            text_el("Text", (0.5, 0.5), (0, 20), (600, 160),
                     "Gas and Reverse drive, Left and Right steer. The sticks work the machine's arm, "
                     "crane or bed. Follow the arrows to each target.", font=22),
             button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1"), back=True),
         ], sort=17),
         _card("Help2", "More help", [
-            text_el("Text", (0.5, 0.5), (0, 30), (600, 200), "Tip the truck bed with the stick to dump.", font=22),
+            text_el("Text", (0.5, 0.5), (0, 20), (600, 160), "Tip the truck bed with the stick to dump.", font=22),
             button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1"), back=True),
         ], sort=17),
         _card("LevelComplete", "Level Complete!", [
@@ -88,7 +89,7 @@ def shared_ui():
             button("Later", (0.5, 0), (130, 60), (220, 70), "Later", go("feedback_dis"), back=True),
         ], sort=18),
         _card("FirstHelp", "Welcome to the site", [
-            text_el("Text", (0.5, 0.5), (0, 30), (600, 200),
+            text_el("Text", (0.5, 0.5), (0, 20), (600, 160),
                     "Hold Gas to drive, Reverse to brake and back up, and steer with Left and Right.", font=22),
             button("OK", (0.5, 0), (0, 60), (220, 70), "OK",
                    [call("/UI/FirstHelp", "disable", component="clickdisabler")], back=True),
@@ -103,9 +104,10 @@ def hud():
         return O(name, comps=[rect(anchor, (0, 0), (0, 0))])
     return canvas("HUD", 5, [
         marker("Mix", (0, 0.5)), marker("Max", (1, 0.5)), marker("Miy", (0.5, 0)), marker("May", (0.5, 1)),
-        # Below the pause button, clear of the objective banner at the top.
-        text_el("Score", (0, 1), (130, -125), (200, 36), "0", font=24, color=[1, 1, 0.6, 1]),
-        text_el("Money", (0, 1), (130, -165), (200, 36), "0 $", font=24, color=[0.6, 1, 0.6, 1]),
+        # Beside the pause button, clear of the objective banner at the top
+        # and above the side mirrors.
+        text_el("Score", (0, 1), (150, -30), (180, 36), "0", font=24, color=[1, 1, 0.6, 1], align="left"),
+        text_el("Money", (0, 1), (150, -66), (180, 36), "0 $", font=24, color=[0.6, 1, 0.6, 1], align="left"),
     ], comps=hud_components())
 
 
@@ -144,7 +146,8 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
             rect((0, 0), (60, 230), (200, 200)), C("UiImage", color=[0.2, 0.2, 0.2, 0.8]),
             C("SteeringWheel", onValue=[call(panel, "CarSteer", component="TruckControls")])],
           kids=[label("WHEEL", 18)]),
-        stick("TipStick", (1, 0.5), (-140, 80), 180, "", "V2", "Tip bed"),
+        # Above the handbrake: the right mirror takes the right side's middle.
+        stick("TipStick", (1, 0), (-340, 200), 160, "", "V2", "Tip bed"),
         button("Camera", (1, 1), (-30, -30), (110, 60), "View", vm("CamSwitchBtn")),
         button("Mirrors", (1, 1), (-160, -30), (110, 60), "Mirrors", vm("SwitchCam_SideMirrors")),
         panel_bg("MirrorFrame", [0, 0, 0, 0.5], anchor=(0.5, 1), pos=(0, -20), size=(400, 30), active=False,
@@ -193,7 +196,8 @@ def heli_panel(panel, heli, name="HeliPanel"):
                                                    "Fly")]),
         button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")],
                back=True),
-        button("Restart", (0, 1), (150, -30), (120, 60), "Restart",
+        # Under the pause button: score and money sit beside it.
+        button("Restart", (0, 1), (30, -100), (120, 60), "Restart",
                [call(heli, "Restart", component="HelicopterController")]),
     ]
     return canvas(name, 2, kids, active=False)
