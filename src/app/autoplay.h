@@ -11,7 +11,7 @@
 //
 // Exit codes: 0 the level-complete panel showed; 1 it did not within the
 // game-time limit (or the level could not be played); 2 a bad store or
-// build list.
+// build list; 3 the run's final save of the store failed.
 #pragma once
 
 #include <ostream>

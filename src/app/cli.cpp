@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/commands.h"
+#include "platform/scene/name_hints.h"
 
 namespace rk::app {
 
@@ -30,7 +31,8 @@ const std::map<std::string, Subcommand>& builtins() {
         {"play", {"play", "play [--desktop-pointer] [--quit-after-frames N] [--dump-on-exit FILE] [--prefs FILE] [--headless] [--record TAPE] [--replay TAPE]", playCommand}},
         {"sim", {"sim", "sim SCRIPT [--prefs FILE] [--scenes DIR] [--echo-log]", simCommand}},
         {"components", {"components", "components", componentsCommand}},
-        {"check", {"check", "check [FILE…]", checkCommand}},
+        {"operations", {"operations", "operations", operationsCommand}},
+        {"check", {"check", "check [--scenes DIR] [FILE…]", checkCommand}},
         {"autoplay", {"autoplay", "autoplay --level N [--prefs FILE] [--max-game-seconds S]",
                       [](const std::vector<std::string>&, std::ostream&, std::ostream& err) { return notYet("autoplay", err); }}},
     };
@@ -76,7 +78,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const Subcommand* s = findSubcommand(name);
     if (!s) {
-        err << "rockyard: unknown command \"" << name << "\"\n";
+        std::vector<std::string> names{"help"};
+        for (auto* sub : allSubcommands()) names.push_back(sub->name);
+        err << "rockyard: unknown command \"" << name << "\"" << didYouMean(name, names) << "\n";
         usage(err);
         return 2;
     }
@@ -134,7 +138,9 @@ bool FlagReader::parse(std::vector<std::string>& positional, std::ostream& err) 
         }
         auto d = std::find_if(decls_.begin(), decls_.end(), [&](const Decl& x) { return x.name == name; });
         if (d == decls_.end()) {
-            err << who << "unknown flag " << name << "\n";
+            std::vector<std::string> known;
+            for (auto& x : decls_) known.push_back(x.name);
+            err << who << "unknown flag " << name << didYouMean(name, known) << "\n";
             return false;
         }
         if (d->kind == Decl::Flag) {

@@ -10,6 +10,7 @@ namespace rk::app {
 int playCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int simCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int componentsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int operationsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int checkCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace rk::app

@@ -12,9 +12,13 @@ struct SharedMember {
     const char* name;
     bool isText;                            // otherwise a 32-bit int
     nlohmann::ordered_json (*get)();
+    // Takes a text for a text member, a whole number in 32-bit range else
+    // (the caller has checked which).
+    void (*set)(const nlohmann::ordered_json&);
 };
 
 const std::vector<SharedMember>& sharedMembers();
 const SharedMember* findSharedMember(const std::string& name);
+std::vector<std::string> sharedMemberNames();
 
 }  // namespace rk::app

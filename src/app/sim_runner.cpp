@@ -1,5 +1,6 @@
 #include "app/sim_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,9 +12,14 @@
 #include "app/engine_start.h"
 #include "app/json_text.h"
 #include "app/input_file.h"
+#include "app/path_hints.h"
 #include "app/run_end.h"
 #include "app/shared_table.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/scene/name_hints.h"
+#include "state/pref_keys.h"
 #include "platform/scene/registry.h"
 
 #if __has_include("platform/ui/ui_system.h")
@@ -135,17 +141,28 @@ void SimRunner::setUp() {
     setUpFailed_ = !started.ok();
     buildListProblem_ = started.buildListProblem;
     if (simHooks().prepareEngine) simHooks().prepareEngine(*engine_);
+    flushesAtStart_ = engine_->prefs().flushCount();
+}
+
+std::ostream& SimRunner::toOut() {
+    err_.flush();
+    return out_;
+}
+
+std::ostream& SimRunner::toErr() {
+    out_.flush();
+    return err_;
 }
 
 std::string SimRunner::where(const SimCommand& c) const { return scriptName_ + ":" + std::to_string(c.line) + ": "; }
 
 void SimRunner::expectFailed(const SimCommand& c, const std::string& expected, const std::string& found) {
-    err_ << where(c) << "expected " << expected << ", found " << found << "\n";
+    toErr() << where(c) << "expected " << expected << ", found " << found << "\n";
     worst_ = std::max(worst_, 1);
 }
 
 void SimRunner::lineFailed(const SimCommand& c, const std::string& problem, int code) {
-    err_ << where(c) << problem << "\n";
+    toErr() << where(c) << problem << "\n";
     worst_ = std::max(worst_, code);
 }
 
@@ -162,6 +179,7 @@ int SimRunner::run(const SimScript& script) {
     } catch (const Stop&) {
     }
     finish();
+    out_.flush();
     return exitCodeAfterSave(*engine_, worst_, "sim", err_);
 }
 
@@ -170,7 +188,7 @@ void SimRunner::finish() { endRunAsQuit(*engine_); }
 GameObject* SimRunner::object(const SimCommand& c) {
     Scene* s = engine_->scene();
     GameObject* o = s ? s->findPath(c.path) : nullptr;
-    if (!o) lineFailed(c, s ? "no object at " + c.path : "no scene is loaded (no object at " + c.path + ")", 2);
+    if (!o) lineFailed(c, s ? missingPathMessage(*s, c.path) : "no scene is loaded (no object at " + c.path + ")", 2);
     return o;
 }
 
@@ -185,7 +203,7 @@ bool SimRunner::runFrames(const SimCommand& c, long long n, double dt) {
     Engine& e = *engine_;
     for (long long i = 0; i < n; ++i) {
         if (e.hasQuit()) {
-            if (!quitNoted_) out_ << where(c) << "the game quit at frame " << e.frameCount() << "; no more frames run\n";
+            if (!quitNoted_) toOut() << where(c) << "the game quit at frame " << e.frameCount() << "; no more frames run\n";
             quitNoted_ = true;
             return false;
         }
@@ -342,15 +360,39 @@ void SimRunner::setField(const SimCommand& c) {
     for (auto& w : warnings) lineFailed(c, c.path + ": " + c.type + "." + c.member + ": " + w, 2);
 }
 
+json SimRunner::reading(const SimCommand& c, Component* comp) const {
+    const TypeInfo* t = comp->typeInfo();
+    if (c.isState) return t->stateEntry(c.member)->get(comp);
+    return t->field(c.member)->get(comp);
+}
+
 void SimRunner::expectField(const SimCommand& c) {
     GameObject* o = object(c);
     if (!o) return;
     Component* comp = component(c, o);
     if (!comp) return;
-    const FieldInfo* f = comp->typeInfo()->field(c.member);
-    json got = f->get(comp);
-    if (!fieldMatches(got, c.text, *f, c.tol.value_or(kFieldTolerance), engine_->scene()))
-        expectFailed(c, c.path + " " + c.type + "." + c.member + " " + c.text, jsonLine(got));
+    json got = reading(c, comp);
+    const std::string expected = c.path + " " + c.type + "." + c.member + " " + (c.compare.empty() ? "" : c.compare + " ") + c.text;
+    if (!c.compare.empty()) {
+        if (!got.is_number() && !got.is_boolean()) {
+            expectFailed(c, expected, jsonLine(got) + " (not a number)");
+            return;
+        }
+        const double g = got.is_boolean() ? double(got.get<bool>()) : got.get<double>();
+        const double w = c.nums[0];
+        bool ok = false;
+        if (c.compare == "<") ok = g < w;
+        else if (c.compare == "<=") ok = g <= w;
+        else if (c.compare == ">") ok = g > w;
+        else if (c.compare == ">=") ok = g >= w;
+        else ok = !(std::fabs(g - w) <= c.tol.value_or(kFieldTolerance));
+        if (!ok) expectFailed(c, expected, jsonLine(got));
+        return;
+    }
+    static const FieldInfo kPlain{};
+    const FieldInfo& f = c.isState ? kPlain : *comp->typeInfo()->field(c.member);
+    if (!fieldMatches(got, c.text, f, c.tol.value_or(kFieldTolerance), engine_->scene()))
+        expectFailed(c, expected, jsonLine(got));
 }
 
 void SimRunner::expectTransform(const SimCommand& c) {
@@ -385,11 +427,10 @@ void SimRunner::print(const SimCommand& c) {
     if (!c.type.empty()) {
         Component* comp = component(c, o);
         if (!comp) return;
-        out_ << c.path << " " << c.type << "." << c.member << " = " << jsonLine(comp->typeInfo()->field(c.member)->get(comp))
-             << "\n";
+        toOut() << c.path << " " << c.type << "." << c.member << " = " << jsonLine(reading(c, comp)) << "\n";
         return;
     }
-    out_ << c.path << ": position " << vec3Text(o->position()) << " euler " << vec3Text(o->eulerAngles())
+    toOut() << c.path << ": position " << vec3Text(o->position()) << " euler " << vec3Text(o->eulerAngles())
          << " local-position " << vec3Text(o->localPosition()) << " local-euler " << vec3Text(o->localEulerAngles())
          << " local-scale " << vec3Text(o->localScale()) << " own " << (o->activeSelf() ? "true" : "false")
          << " active " << (o->activeInScene() ? "true" : "false") << "\n";
@@ -398,7 +439,7 @@ void SimRunner::print(const SimCommand& c) {
 void SimRunner::dump(const SimCommand& c) {
     const std::string text = dumpText(*engine_);
     if (!c.hasText) {
-        out_ << text;
+        toOut() << text;
         out_.flush();
         return;
     }
@@ -406,6 +447,107 @@ void SimRunner::dump(const SimCommand& c) {
     f << text;
     f.close();
     if (!f) lineFailed(c, "could not write the dump to " + c.text, 2);
+}
+
+std::string SimRunner::prefKeyHint(const std::string& key) const {
+    std::vector<std::string> known(std::begin(PrefKeys::all), std::end(PrefKeys::all));
+    // A key of the game's own is spelt right; it just has no value yet.
+    if (std::find(known.begin(), known.end(), key) != known.end()) return "";
+    for (auto& [k, v] : engine_->prefs().values()) known.push_back(k);
+    return didYouMean(key, known);
+}
+
+void SimRunner::place(const SimCommand& c) {
+    GameObject* o = object(c);
+    if (!o) return;
+    const Vec3 v{float(c.nums[0]), float(c.nums[1]), float(c.nums[2])};
+    if (c.op == SimOp::Move) o->setPosition(v);
+    else o->setEulerAngles(v);
+    // A body takes the new place at the next step, from rest: a script that
+    // puts a truck somewhere means it to stand there.
+    if (auto* body = o->getComponent<RigidBody>()) {
+        body->setVelocity(Vec3{});
+        body->setAngularVelocity(Vec3{});
+    }
+}
+
+void SimRunner::reparent(const SimCommand& c) {
+    GameObject* o = object(c);
+    if (!o) return;
+    GameObject* parent = nullptr;
+    if (c.target != "/") {
+        parent = engine_->scene()->findPath(c.target);
+        if (!parent) {
+            lineFailed(c, missingPathMessage(*engine_->scene(), c.target) + " (the new parent)", 2);
+            return;
+        }
+        for (GameObject* up = parent; up; up = up->parent())
+            if (up == o) {
+                lineFailed(c, c.target + " lies inside " + c.path + ", so it cannot become its parent", 2);
+                return;
+            }
+    }
+    o->setParent(parent, true);
+}
+
+void SimRunner::expectVelocity(const SimCommand& c) {
+    GameObject* o = object(c);
+    if (!o) return;
+    auto* body = o->getComponent<RigidBody>();
+    if (!body) {
+        lineFailed(c, c.path + " has no RigidBody, so it has no velocity", 2);
+        return;
+    }
+    const Vec3 v = body->velocity();
+    const double got[3] = {v.x, v.y, v.z};
+    const double tol = c.tol.value_or(kTransformTolerance);
+    bool ok = true;
+    for (int k = 0; k < 3; ++k)
+        if (!(std::fabs(got[k] - c.nums[size_t(k)]) <= tol)) ok = false;
+    if (!ok)
+        expectFailed(c, "velocity " + c.path + " (" + num(c.nums[0]) + ", " + num(c.nums[1]) + ", " + num(c.nums[2]) + ")",
+                     vec3Text(v));
+}
+
+namespace {
+const char* audioWord(AudioCall::Kind k) {
+    switch (k) {
+        case AudioCall::Kind::Play: return "play";
+        case AudioCall::Kind::Stop: return "stop";
+        case AudioCall::Kind::OneShot: return "one-shot";
+        case AudioCall::Kind::PlayDelayed: return "delayed";
+    }
+    return "";
+}
+}  // namespace
+
+void SimRunner::expectAudio(const SimCommand& c) {
+    GameObject* o = object(c);
+    if (!o) return;
+    auto* source = o->getComponent<AudioSource>();
+    if (!source) {
+        lineFailed(c, c.path + " has no AudioSource", 2);
+        return;
+    }
+    // Cursors belong to the sources of one scene; a new scene's sources
+    // start afresh even where the memory is reused.
+    if (audioScene_ != engine_->scene()) {
+        audioCursors_.clear();
+        audioScene_ = engine_->scene();
+    }
+    const auto& calls = source->calls();
+    size_t& cursor = audioCursors_[source];
+    if (cursor > calls.size()) cursor = 0;
+    for (size_t i = cursor; i < calls.size(); ++i)
+        if (c.text == audioWord(calls[i].kind)) {
+            cursor = i + 1;
+            return;
+        }
+    std::vector<std::string> rest;
+    for (size_t i = cursor; i < calls.size(); ++i) rest.push_back(audioWord(calls[i].kind));
+    expectFailed(c, "audio " + c.path + " " + c.text,
+                 rest.empty() ? (cursor == 0 ? "no plays at all" : "nothing after the last match")
+                              : "only " + listSome(rest, 0) + " after the last match");
 }
 
 void SimRunner::execute(const SimCommand& c) {
@@ -536,7 +678,7 @@ void SimRunner::execute(const SimCommand& c) {
             auto it = values.find(c.member);
             const std::string expected = "pref " + c.member + " " + num(c.nums[0]);
             if (it == values.end()) {
-                expectFailed(c, expected, "no value");
+                expectFailed(c, expected, "no value" + prefKeyHint(c.member));
                 break;
             }
             const bool isInt = std::holds_alternative<int>(it->second);
@@ -578,6 +720,70 @@ void SimRunner::execute(const SimCommand& c) {
                           : c.text == "event" ? SimStream::Event
                                               : SimStream::Url;
             expectNone(c, k);
+            break;
+        }
+        case SimOp::SharedSet: {
+            const SharedMember* m = findSharedMember(c.member);
+            m->set(m->isText ? json(c.text) : json(c.count));
+            break;
+        }
+        case SimOp::Timescale: e.setTimeScale(float(c.nums[0])); break;
+        case SimOp::Move:
+        case SimOp::Turn: place(c); break;
+        case SimOp::Reparent: reparent(c); break;
+        case SimOp::Enable:
+            if (GameObject* o = object(c))
+                if (Component* comp = component(c, o)) comp->setEnabled(c.flag);
+            break;
+        case SimOp::ExpectEnabled: {
+            GameObject* o = object(c);
+            Component* comp = o ? component(c, o) : nullptr;
+            if (comp && comp->enabled() != c.flag)
+                expectFailed(c, "enabled " + c.path + " " + c.type + " " + (c.flag ? "true" : "false"),
+                             comp->enabled() ? "true" : "false");
+            break;
+        }
+        case SimOp::ExpectTag: {
+            GameObject* o = object(c);
+            if (o && o->tag() != c.text) expectFailed(c, "tag " + c.path + " " + quoted(c.text), quoted(o->tag()));
+            break;
+        }
+        case SimOp::ExpectParent: {
+            GameObject* o = object(c);
+            if (!o) break;
+            const std::string got = o->parent() ? o->parent()->path() : "/";
+            std::string want = c.target;
+            if (want != "/") {
+                GameObject* p = e.scene()->findPath(want);
+                if (!p) {
+                    lineFailed(c, missingPathMessage(*e.scene(), want) + " (the parent)", 2);
+                    break;
+                }
+                want = p->path();
+            }
+            if (got != want) expectFailed(c, "parent " + c.path + " " + c.target, got);
+            break;
+        }
+        case SimOp::ExpectVelocity: expectVelocity(c); break;
+        case SimOp::ExpectInside: {
+            GameObject* o = object(c);
+            if (!o) break;
+            const Vec3 p = o->position();
+            const double v[3] = {p.x, p.y, p.z};
+            bool ok = true;
+            for (int k = 0; k < 3; ++k)
+                if (!std::isfinite(v[k]) || v[k] < c.nums[size_t(k)] || v[k] > c.nums[size_t(k + 3)]) ok = false;
+            if (!ok)
+                expectFailed(c, "position of " + c.path + " inside (" + num(c.nums[0]) + ", " + num(c.nums[1]) + ", " +
+                                    num(c.nums[2]) + ") – (" + num(c.nums[3]) + ", " + num(c.nums[4]) + ", " +
+                                    num(c.nums[5]) + ")",
+                             vec3Text(p));
+            break;
+        }
+        case SimOp::ExpectAudio: expectAudio(c); break;
+        case SimOp::ExpectFlushes: {
+            const long long got = e.prefs().flushCount() - flushesAtStart_;
+            if (got != c.count) expectFailed(c, std::to_string(c.count) + " store flushes", std::to_string(got));
             break;
         }
         case SimOp::Print: print(c); break;

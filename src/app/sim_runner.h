@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -86,6 +87,18 @@ private:
     void expectTransform(const SimCommand& c);
     void print(const SimCommand& c);
     void dump(const SimCommand& c);
+    void place(const SimCommand& c);
+    void reparent(const SimCommand& c);
+    void expectVelocity(const SimCommand& c);
+    void expectAudio(const SimCommand& c);
+    // The field or state reading Type.member names on `comp`.
+    nlohmann::ordered_json reading(const SimCommand& c, Component* comp) const;
+    // " (did you mean …?)" for a key that is not one of the game's and not in the store.
+    std::string prefKeyHint(const std::string& key) const;
+    // Each stream flushes the other first, so that both read in order when
+    // they go to one terminal or file.
+    std::ostream& toOut();
+    std::ostream& toErr();
 
     SimConfig config_;
     std::ostream& out_;
@@ -99,6 +112,9 @@ private:
     int worst_ = 0;
     size_t cursor_[4] = {0, 0, 0, 0};
     std::map<std::string, int> fileEntries_;  // resolved scene file -> build index
+    int flushesAtStart_ = 0;
+    const Scene* audioScene_ = nullptr;
+    std::map<const Component*, size_t> audioCursors_;  // expect audio's cursor per source
 };
 
 // Parses and runs; bad scripts print every problem and return 2.

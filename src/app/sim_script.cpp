@@ -1,15 +1,17 @@
 #include "app/sim_script.h"
 
 #include <cerrno>
-#include <climits>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
 
 #include "app/shared_table.h"
+#include "platform/scene/name_hints.h"
 #include "platform/scene/registry.h"
 
 namespace rk::app {
@@ -97,7 +99,8 @@ bool parseNumber(const std::string& s, double& out) {
     if (i != s.size()) return false;
     errno = 0;
     out = std::strtod(s.c_str(), nullptr);
-    // Every value a script sets or compares is a float in the game.
+    // Scripts feed floats: a number no float can hold would turn into an
+    // infinity somewhere far from the line that wrote it.
     return errno != ERANGE && std::isfinite(out) && std::fabs(out) <= double(FLT_MAX);
 }
 
@@ -177,14 +180,52 @@ struct Parse {
         }
         c.type = s.substr(0, dot);
         c.member = s.substr(dot + 1);
-        const TypeInfo* t = Registry::instance().find(c.type);
-        if (!t) fail("unknown component type \"" + c.type + "\"");
+        return knownType(c.type);
+    }
+    const TypeInfo* knownType(const std::string& name) {
+        const TypeInfo* t = Registry::instance().find(name);
+        if (!t) fail("unknown component type \"" + name + "\"" + didYouMean(name, Registry::instance().names()));
         return t;
     }
-    bool field(size_t i) {
+    // Type.field; with `orState`, a run-time state reading too.
+    bool field(size_t i, bool orState = false) {
         const TypeInfo* t = typeMember(i);
         if (!t) return false;
-        if (!t->field(c.member)) return fail(c.type + " has no configurable field \"" + c.member + "\"");
+        if (t->field(c.member)) return true;
+        if (t->stateEntry(c.member)) {
+            if (orState) {
+                c.isState = true;
+                return true;
+            }
+            return fail(c.type + "." + c.member + " is run-time state, which is read-only (set takes a configurable field)");
+        }
+        std::vector<std::string> names = t->fieldNames();
+        if (orState)
+            for (auto& n : t->stateNames()) names.push_back(n);
+        return fail(c.type + " has no configurable field " + std::string(orState ? "or state " : "") + "\"" + c.member +
+                    "\"" + didYouMean(c.member, names));
+    }
+    bool sharedMember(size_t i) {
+        const SharedMember* m = findSharedMember(arg(i));
+        if (!m) return fail("the shared record has no member \"" + arg(i) + "\"" + didYouMean(arg(i), sharedMemberNames()));
+        c.member = arg(i);
+        return true;
+    }
+    // A PATH or "/" (the scene root), as a parent.
+    bool parentPath(size_t i) {
+        if (arg(i) == "/") {
+            c.target = "/";
+            return true;
+        }
+        std::string keep = c.path;
+        if (!path(i)) return false;
+        c.target = c.path;
+        c.path = keep;
+        return true;
+    }
+    bool numbers(size_t from, size_t n, const char* const* names) {
+        for (size_t k = 0; k < n; ++k)
+            if (!number(from + k, names[k])) return false;
         return true;
     }
     void text(size_t i) {
@@ -305,7 +346,8 @@ const std::map<std::string, Entry>& commands() {
              const TypeInfo* t = p.typeMember(1);
              if (!t) return false;
              const OpInfo* op = t->op(p.c.member);
-             if (!op) return p.fail(p.c.type + " has no operation \"" + p.c.member + "\"");
+             if (!op)
+                 return p.fail(p.c.type + " has no operation \"" + p.c.member + "\"" + didYouMean(p.c.member, t->opNames()));
              return callArg(p, *op);
          }}},
         {"set", {SimOp::Set, "set PATH Type.field VALUE", [](Parse& p) {
@@ -317,9 +359,36 @@ const std::map<std::string, Entry>& commands() {
                       [](Parse& p) { return p.count(2) && p.path(0) && p.boolean(1, "true", "false"); }}},
         {"focus", {SimOp::Focus, "focus yes|no", [](Parse& p) { return p.count(1) && p.boolean(0, "yes", "no"); }}},
         {"pause", {SimOp::Pause, "pause yes|no", [](Parse& p) { return p.count(1) && p.boolean(0, "yes", "no"); }}},
+        {"shared", {SimOp::SharedSet, "shared set MEMBER VALUE", [](Parse& p) {
+             if (!p.count(3)) return false;
+             if (p.arg(0) != "set") return p.fail("expected set after shared, found \"" + p.arg(0) + "\"");
+             if (!p.sharedMember(1)) return false;
+             p.text(2);
+             return findSharedMember(p.c.member)->isText || p.integer(2, "VALUE");
+         }}},
+        {"timescale", {SimOp::Timescale, "timescale VALUE", [](Parse& p) {
+             if (!p.count(1) || !p.number(0, "VALUE")) return false;
+             if (p.c.nums[0] < 0) return p.fail("the time scale must not be negative");
+             return true;
+         }}},
+        {"move", {SimOp::Move, "move PATH X Y Z", [](Parse& p) {
+             static const char* const xyz[] = {"X", "Y", "Z"};
+             return p.count(4) && p.path(0) && p.numbers(1, 3, xyz);
+         }}},
+        {"turn", {SimOp::Turn, "turn PATH X Y Z", [](Parse& p) {
+             static const char* const xyz[] = {"X", "Y", "Z"};
+             return p.count(4) && p.path(0) && p.numbers(1, 3, xyz);
+         }}},
+        {"reparent", {SimOp::Reparent, "reparent PATH NEWPARENT|/",
+                      [](Parse& p) { return p.count(2) && p.path(0) && p.parentPath(1); }}},
+        {"enable", {SimOp::Enable, "enable PATH Type true|false", [](Parse& p) {
+             if (!p.count(3) || !p.path(0) || !p.knownType(p.arg(1))) return false;
+             p.c.type = p.arg(1);
+             return p.boolean(2, "true", "false");
+         }}},
         {"print", {SimOp::Print, "print PATH [Type.field]", [](Parse& p) {
              if (!p.count(1, 2) || !p.path(0)) return false;
-             return p.argc() == 1 || p.field(1);
+             return p.argc() == 1 || p.field(1, true);
          }}},
         {"dump", {SimOp::Dump, "dump [FILE]", [](Parse& p) {
              if (!p.count(0, 1)) return false;
@@ -343,8 +412,20 @@ const std::map<std::string, Entry>& expectations() {
                     [](Parse& p) { return p.count(2) && p.path(0) && p.boolean(1, "true", "false"); }}},
         {"own", {SimOp::ExpectOwn, "expect own PATH true|false",
                  [](Parse& p) { return p.count(2) && p.path(0) && p.boolean(1, "true", "false"); }}},
-        {"field", {SimOp::ExpectField, "expect field PATH Type.field VALUE [~TOL]", [](Parse& p) {
-             if (!p.takeTolerance() || !p.count(3) || !p.path(0) || !p.field(1)) return false;
+        {"field", {SimOp::ExpectField, "expect field PATH Type.field [OP] VALUE [~TOL]", [](Parse& p) {
+             if (!p.takeTolerance() || !p.count(3, 4) || !p.path(0) || !p.field(1, true)) return false;
+             if (p.argc() == 4) {
+                 static const char* ops[] = {"<", "<=", ">", ">=", "!="};
+                 const std::string& op = p.arg(2);
+                 if (std::find(std::begin(ops), std::end(ops), op) == std::end(ops))
+                     return p.fail("expected a comparison (<, <=, >, >= or !=) before VALUE, found \"" + op + "\"");
+                 // A tolerance widens an equality; an ordering has none to widen.
+                 if (p.c.tol && op != "!=") return p.fail("a tolerance goes with the plain form or !=, not with " + op);
+                 p.c.compare = op;
+                 if (!p.number(3, "VALUE")) return false;
+                 p.text(3);
+                 return true;
+             }
              p.text(2);
              return true;
          }}},
@@ -354,11 +435,9 @@ const std::map<std::string, Entry>& expectations() {
         {"local-euler", {SimOp::ExpectLocalEuler, "expect local-euler PATH X Y Z [~TOL]", transform}},
         {"shared", {SimOp::ExpectShared, "expect shared MEMBER VALUE", [](Parse& p) {
              if (!p.count(2)) return false;
-             const SharedMember* m = findSharedMember(p.arg(0));
-             if (!m) return p.fail("the shared record has no member \"" + p.arg(0) + "\"");
-             p.c.member = p.arg(0);
+             if (!p.sharedMember(0)) return false;
              p.text(1);
-             return m->isText || p.integer(1, "VALUE");
+             return findSharedMember(p.c.member)->isText || p.integer(1, "VALUE");
          }}},
         {"pref", {SimOp::ExpectPref, "expect pref KEY VALUE [~TOL]", [](Parse& p) {
              if (!p.takeTolerance() || !p.count(2)) return false;
@@ -393,6 +472,32 @@ const std::map<std::string, Entry>& expectations() {
              p.c.hasText = true;
              return true;
          }}},
+        {"enabled", {SimOp::ExpectEnabled, "expect enabled PATH Type true|false", [](Parse& p) {
+             if (!p.count(3) || !p.path(0) || !p.knownType(p.arg(1))) return false;
+             p.c.type = p.arg(1);
+             return p.boolean(2, "true", "false");
+         }}},
+        {"tag", {SimOp::ExpectTag, "expect tag PATH TAG", [](Parse& p) { return p.count(2) && p.path(0) && (p.text(1), true); }}},
+        {"parent", {SimOp::ExpectParent, "expect parent PATH PARENT|/",
+                    [](Parse& p) { return p.count(2) && p.path(0) && p.parentPath(1); }}},
+        {"velocity", {SimOp::ExpectVelocity, "expect velocity PATH X Y Z [~TOL]", transform}},
+        {"inside", {SimOp::ExpectInside, "expect inside PATH X0 Y0 Z0 X1 Y1 Z1", [](Parse& p) {
+             static const char* const corners[] = {"X0", "Y0", "Z0", "X1", "Y1", "Z1"};
+             if (!p.count(7) || !p.path(0) || !p.numbers(1, 6, corners)) return false;
+             for (int k = 0; k < 3; ++k)
+                 if (p.c.nums[size_t(k)] > p.c.nums[size_t(k + 3)])
+                     return p.fail("the box's first corner must be the low one (X0 <= X1, Y0 <= Y1, Z0 <= Z1)");
+             return true;
+         }}},
+        {"audio", {SimOp::ExpectAudio, "expect audio PATH play|delayed|stop|one-shot", [](Parse& p) {
+             if (!p.count(2) || !p.path(0)) return false;
+             const std::string& k = p.arg(1);
+             if (k != "play" && k != "delayed" && k != "stop" && k != "one-shot")
+                 return p.fail("expected play, delayed, stop or one-shot, found \"" + k + "\"");
+             p.text(1);
+             return true;
+         }}},
+        {"flushes", {SimOp::ExpectFlushes, "expect flushes N", [](Parse& p) { return p.count(1) && p.integer(0, "N", 0); }}},
         {"none", {SimOp::ExpectNone, "expect none log|ad|event|url", [](Parse& p) {
              if (!p.count(1)) return false;
              const std::string& k = p.arg(0);
@@ -456,7 +561,9 @@ SimScript parseSimScript(const std::string& text, const std::string& name, std::
             }
             auto it = expectations().find(words[1].text);
             if (it == expectations().end()) {
-                report("unknown expectation \"expect " + words[1].text + "\"");
+                std::vector<std::string> kinds;
+                for (auto& [k, e] : expectations()) kinds.push_back(k);
+                report("unknown expectation \"expect " + words[1].text + "\"" + didYouMean(words[1].text, kinds));
                 continue;
             }
             entry = &it->second;
@@ -464,7 +571,9 @@ SimScript parseSimScript(const std::string& text, const std::string& name, std::
         } else {
             auto it = commands().find(head);
             if (it == commands().end()) {
-                report("unknown command \"" + words[0].text + "\"");
+                std::vector<std::string> names{"expect"};
+                for (auto& [k, e] : commands()) names.push_back(k);
+                report("unknown command \"" + words[0].text + "\"" + didYouMean(words[0].text, names));
                 continue;
             }
             entry = &it->second;

@@ -17,6 +17,10 @@ enum class SimOp {
     ExpectLocalEuler, ExpectShared, ExpectPref, ExpectNoPref, ExpectScene, ExpectTimescale,
     ExpectVolume, ExpectLog, ExpectAd, ExpectEvent, ExpectUrl, ExpectNone,
     Print, Dump, Screenshot,
+    // The second set: writes that otherwise need another component's help,
+    // and readings of what the first set could not observe.
+    SharedSet, Timescale, Move, Turn, Reparent, Enable,
+    ExpectEnabled, ExpectTag, ExpectParent, ExpectVelocity, ExpectInside, ExpectAudio, ExpectFlushes,
 };
 
 // One word of a line; `quoted` words are never taken for a ~TOL suffix.
@@ -38,6 +42,9 @@ struct SimCommand {
     std::string path;    // an object PATH
     std::string type;    // Type of Type.member
     std::string member;  // member of Type.member; shared member; pref key
+    bool isState = false;  // Type.member names a run-time state reading, not a field
+    std::string target;  // a second PATH (reparent's new parent; "/" is the scene root)
+    std::string compare; // expect field's OP (< <= > >= !=), empty for the plain form
     std::string text;    // NAME, FILE, TEXT, URL, VALUE word, key name, kind word
     bool hasText = false;
     std::vector<double> nums;  // numbers in the order written

@@ -84,7 +84,7 @@ struct SoakOptions {
 };
 
 // Exit code: 0 every check held, 1 one failed (named on `err`), 2 the game
-// could not be set up.
+// could not be set up, 3 the run's final save of the store failed.
 int runSoak(const SoakOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace rk::app

@@ -18,4 +18,7 @@ inline constexpr const char* fcheck = "fcheck";
 // The app has started at least once.
 inline constexpr const char* FirstTime = "FirstTime";
 
+// All of the above, for tools that check a key's spelling.
+inline constexpr const char* all[] = {levelseleted, level_completed, LevelNo, UnLockedLevels, money, fcheck, FirstTime};
+
 }  // namespace PrefKeys

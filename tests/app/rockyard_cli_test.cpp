@@ -101,10 +101,73 @@ TEST(RockyardCli, ComponentsListsEveryTypeSortedOnePerLine) {
     EXPECT_NE(r.out.find("Objective_Changer "), std::string::npos);
 }
 
+TEST(RockyardCli, OperationsListsEveryTypeWithItsArgumentKinds) {
+    rk::test::TempDir dir;
+    Result ops = rockyard(dir, "operations");
+    Result comps = rockyard(dir, "components");
+    ASSERT_EQ(ops.rc, 0) << ops.err;
+    // The same types in the same order as `components`, one line each.
+    auto names = [](const std::string& listing) {
+        std::vector<std::string> out;
+        std::istringstream in(listing);
+        for (std::string line; std::getline(in, line);) out.push_back(line.substr(0, line.find(' ')));
+        return out;
+    };
+    EXPECT_EQ(names(ops.out), names(comps.out));
+    EXPECT_NE(ops.out.find("\nAudioSource play playDelayed(int) setPitch(float) setVolume(float) stop\n"), std::string::npos)
+        << ops.out;
+    EXPECT_NE(ops.out.find("\nAnimator\n"), std::string::npos) << "a type without operations is its name alone";
+    // Operations sorted within each line.
+    std::istringstream in(ops.out);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string type, op, previous;
+        words >> type;
+        while (words >> op) {
+            EXPECT_LT(previous, op) << line;
+            previous = op;
+        }
+    }
+    EXPECT_EQ(rockyard(dir, "operations extra").rc, 2);
+}
+
+TEST(RockyardCli, CheckScenesAllowsAFixtureOutsideTheGameFolders) {
+    rk::test::TempDir dir;
+    const std::string fixture = "'" RK_TEST_FIXTURES "/sim/additions.json'";
+    Result r = rockyard(dir, "check " + fixture);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.out.find("outside the allowed folders"), std::string::npos) << r.out << r.err;
+    r = rockyard(dir, "check --scenes '" RK_TEST_FIXTURES "/sim' " + fixture);
+    EXPECT_EQ(r.rc, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    r = rockyard(dir, "check --scenes '" RK_TEST_FIXTURES "/sim' '" RK_TEST_FIXTURES "/sim/bad_scene.json'");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.out.find("unknown component type \"NoSuchComponent\""), std::string::npos) << r.out;
+    r = rockyard(dir, "check --scenes '" + dir.file("none") + "'");
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_NE(r.err.find("not a folder"), std::string::npos) << r.err;
+}
+
+TEST(RockyardCli, StdoutAndStderrKeepTheirOrderInOneFile) {
+    rk::test::TempDir dir;
+    rk::test::writeFile(dir.file("order.sim"),
+                        "load-file additions.json\nprint /Shelf\nexpect tag /Shelf nothing\nprint /Crate RigidBody.mass\n"
+                        "expect tag /Crate nothing\nprint /Speaker AudioSource.clip\n");
+    const std::string both = dir.file("both");
+    const std::string cmd = "cd '" + dir.path() + "' && '" RK_ROCKYARD_BIN "' sim order.sim --scenes '" RK_TEST_FIXTURES
+                            "/sim' >'" + both + "' 2>&1";
+    std::system(cmd.c_str());
+    std::istringstream in(rk::test::readFile(both));
+    std::vector<std::string> starts;
+    for (std::string line; std::getline(in, line);) starts.push_back(line.substr(0, 9));
+    EXPECT_EQ(starts, (std::vector<std::string>{"/Shelf: p", "order.sim", "/Crate Ri", "order.sim", "/Speaker "}))
+        << rk::test::readFile(both);
+}
+
 TEST(RockyardCli, HelpNamesEverySubcommand) {
     std::ostringstream out, err;
     EXPECT_EQ(rk::app::runCli({"help"}, out, err), 0);
-    for (const char* name : {"play", "sim SCRIPT", "components", "check", "autoplay"})
+    for (const char* name : {"play", "sim SCRIPT", "components", "operations", "check [--scenes DIR]", "autoplay"})
         EXPECT_NE(out.str().find(std::string("rockyard ") + name), std::string::npos) << name;
 }
 

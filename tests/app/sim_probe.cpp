@@ -5,7 +5,10 @@
 namespace simtest {
 
 void SimProbe::onStart() { engine().log.write("start " + obj().name()); }
-void SimProbe::say(std::string text) { engine().log.write(text); }
+void SimProbe::say(std::string text) {
+    ++said;
+    engine().log.write(text);
+}
 void SimProbe::freeze() { engine().setTimeScale(0); }
 void SimProbe::thaw() { engine().setTimeScale(1); }
 void SimProbe::banner(int n) { engine().ads.showBanner(n); }
@@ -60,4 +63,6 @@ RK_COMPONENT_AS(simtest::SimProbe, SimProbe, "SimProbe") {
     t.op("event", &P::event);
     t.op("url", &P::url);
     t.op("quit", &P::quit);
+    t.state("said", &P::said);
+    t.state("twice", [](const P& p) { return p.count * 2; });
 }

@@ -19,11 +19,12 @@ public:
     rk::Vec3 offset;
     bool flag = false;
     int frames = 0;
+    int said = 0;  // run-time state: how many times say() ran
 
     void onStart() override;
     void onFrame() override { ++frames; }
 
-    void say(std::string text);
+    void say(std::string text);  // logs the text
     void add(int n) { count += n; }
     void setSpeed(float s) { speed = s; }
     void freeze();

@@ -21,6 +21,30 @@ const OpInfo* TypeInfo::op(const std::string& n) const {
     return nullptr;
 }
 
+const StateInfo* TypeInfo::stateEntry(const std::string& n) const {
+    for (auto& e : state)
+        if (e.name == n) return &e;
+    return nullptr;
+}
+
+std::vector<std::string> TypeInfo::fieldNames() const {
+    std::vector<std::string> out;
+    for (auto& f : fields) out.push_back(f.name);
+    return out;
+}
+
+std::vector<std::string> TypeInfo::opNames() const {
+    std::vector<std::string> out;
+    for (auto& o : ops) out.push_back(o.name);
+    return out;
+}
+
+std::vector<std::string> TypeInfo::stateNames() const {
+    std::vector<std::string> out;
+    for (auto& e : state) out.push_back(e.name);
+    return out;
+}
+
 // Writes at most about `budget` characters of `v`; dump() alone would walk
 // (recursively) all of a huge or deeply nested value just to be cut.
 static void describeInto(const json& v, std::string& out, size_t budget) {
@@ -331,6 +355,12 @@ std::vector<const TypeInfo*> Registry::all() const {
     return out;
 }
 
+std::vector<std::string> Registry::names() const {
+    std::vector<std::string> out;
+    for (auto& [n, t] : byName_) out.push_back(n);
+    return out;
+}
+
 Component* Registry::create(const std::string& name, GameObject& object) const {
     const TypeInfo* t = find(name);
     if (!t) return nullptr;
@@ -340,6 +370,32 @@ Component* Registry::create(const std::string& name, GameObject& object) const {
 std::string describeType(const TypeInfo& t) {
     std::string s = t.name;
     for (auto& f : t.fields) s += " " + f.name + ":" + f.kind;
+    return s;
+}
+
+const char* argKindName(ActionArg::Kind k) {
+    using K = ActionArg::Kind;
+    switch (k) {
+        case K::None: return "";
+        case K::Int: return "int";
+        case K::Float: return "float";
+        case K::Bool: return "bool";
+        case K::Text: return "string";
+        case K::Object: return "object";
+        case K::Component: return "component";
+    }
+    return "";
+}
+
+std::string describeOperations(const TypeInfo& t) {
+    std::vector<const OpInfo*> ops;
+    for (auto& o : t.ops) ops.push_back(&o);
+    std::stable_sort(ops.begin(), ops.end(), [](const OpInfo* a, const OpInfo* b) { return a->name < b->name; });
+    std::string s = t.name;
+    for (const OpInfo* o : ops) {
+        s += " " + o->name;
+        if (o->arg != ActionArg::Kind::None) s += std::string("(") + argKindName(o->arg) + ")";
+    }
     return s;
 }
 

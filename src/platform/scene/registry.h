@@ -79,6 +79,14 @@ struct OpInfo {
     std::function<void(Component*, const ActionArg&)> call;
 };
 
+// A run-time reading of a component (a counter, a flag, an animator's
+// parameters): shown in the dump under `state` and readable by scripts,
+// never written from outside.
+struct StateInfo {
+    std::string name;
+    std::function<json(const Component*)> get;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = std::type_index(typeid(void));
@@ -86,11 +94,16 @@ struct TypeInfo {
     uint32_t mask = 0;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    std::vector<StateInfo> state;
     // Problems a configured instance has that the scene checker reports
     // (a list shorter than the component indexes, say).
     std::function<std::vector<std::string>(const Component*)> validate;
     const FieldInfo* field(const std::string& n) const;
     const OpInfo* op(const std::string& n) const;
+    const StateInfo* stateEntry(const std::string& n) const;
+    std::vector<std::string> fieldNames() const;
+    std::vector<std::string> opNames() const;
+    std::vector<std::string> stateNames() const;
 };
 
 // ---- Value codecs ---------------------------------------------------------
@@ -352,6 +365,22 @@ public:
         return *this;
     }
 
+    // A read-only run-time reading: a member (`&T::count`) or a function of
+    // the component returning something a field codec can write.
+    template <class F>
+    TypeBuilder& state(const std::string& name, F T::*member) {
+        info_.state.push_back({name, [member](const Component* c) {
+                                   return FieldCodec<F>::get(static_cast<const T*>(c)->*member);
+                               }});
+        return *this;
+    }
+    template <class Fn>
+        requires std::is_invocable_v<Fn, const T&>
+    TypeBuilder& state(const std::string& name, Fn fn) {
+        info_.state.push_back({name, [fn](const Component* c) { return json(fn(*static_cast<const T*>(c))); }});
+        return *this;
+    }
+
     // The last field added holds a physical value within `r`.
     TypeBuilder& within(PhysicalRange r) {
         if (info_.fields.empty()) return *this;
@@ -431,6 +460,7 @@ public:
     const TypeInfo* findByType(std::type_index t) const;
     // Sorted by name.
     std::vector<const TypeInfo*> all() const;
+    std::vector<std::string> names() const;
     // Creates a component of a registered type on `object`.
     Component* create(const std::string& name, GameObject& object) const;
 
@@ -448,6 +478,10 @@ bool writeField(GameObject& object, const std::string& type, const std::string& 
 
 // One line per type: `Type field:kind field:kind …` (rockyard components).
 std::string describeType(const TypeInfo& t);
+// One line per type: `Type operation[(kind)] …` (rockyard operations).
+std::string describeOperations(const TypeInfo& t);
+// The word for an operation's argument kind ("int", "object", …); "" for none.
+const char* argKindName(ActionArg::Kind k);
 
 }  // namespace rk
 

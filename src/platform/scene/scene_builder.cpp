@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/scene/json_file.h"
+#include "platform/scene/name_hints.h"
 #include "platform/scene/number_file.h"
 
 namespace fs = std::filesystem;
@@ -248,7 +249,9 @@ void Assembler::addComponents(const json& list, GameObject* o, Frame& f) {
         if (type == c.end() || !type->is_string()) fail(f, o, label, "missing \"type\"");
         const std::string& typeName = type->get_ref<const std::string&>();
         const TypeInfo* t = Registry::instance().find(typeName);
-        if (!t) fail(f, o, "", "unknown component type \"" + typeName + "\"");
+        if (!t)
+            fail(f, o, "", "unknown component type \"" + typeName + "\"" +
+                               didYouMean(typeName, Registry::instance().names()));
         Component* comp = Registry::instance().create(typeName, *o);
         if (auto e = c.find("enabled"); e != c.end()) {
             if (!e->is_boolean()) fail(f, o, label + ".enabled", "expected true or false, found " + describeJson(*e));
@@ -259,7 +262,7 @@ void Assembler::addComponents(const json& list, GameObject* o, Frame& f) {
         if (!fields->is_object()) fail(f, o, label + ".fields", "expected an object, found " + describeJson(*fields));
         for (auto it = fields->begin(); it != fields->end(); ++it) {
             const FieldInfo* fi = t->field(it.key());
-            if (!fi) fail(f, o, it.key(), "unknown field of " + typeName);
+            if (!fi) fail(f, o, it.key(), "unknown field of " + typeName + didYouMean(it.key(), t->fieldNames()));
             pending_.push_back({comp, fi, &it.value(), &f, o});
         }
     }
@@ -374,7 +377,9 @@ void Assembler::applyOverride(const json& ov, size_t index, GameObject* root, Fr
         c->setEnabled(value->get<bool>());
         return;
     }
-    if (!fi) fail(f, target, fieldName, "unknown field of " + c->typeName());
+    if (!fi)
+        fail(f, target, fieldName,
+             "unknown field of " + c->typeName() + (t ? didYouMean(fieldName, t->fieldNames()) : std::string()));
     pending_.push_back({c, fi, &*value, &f, target});
 }
 

@@ -182,4 +182,10 @@ std::string componentsListing() {
     return out;
 }
 
+std::string operationsListing() {
+    std::string out;
+    for (const TypeInfo* t : Registry::instance().all()) out += describeOperations(*t) + "\n";
+    return out;
+}
+
 }  // namespace rk

@@ -60,5 +60,9 @@ private:
 // `rockyard components`: every registered type sorted by name, one line
 // each, "Type field:kind field:kind ...", each line ending in a newline.
 std::string componentsListing();
+// `rockyard operations`: every registered type sorted by name, one line
+// each, "Type operation operation(kind) ...", operations sorted by name (a
+// type without operations is its name alone).
+std::string operationsListing();
 
 }  // namespace rk

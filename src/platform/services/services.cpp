@@ -161,6 +161,9 @@ void UrlService::reapLaunchers() {
 void DebugLog::write(const std::string& text) {
     entries_.push_back(text);
     if (echo) {
+        // Whatever the program printed before this entry goes out first, so
+        // that both streams read in order in one terminal or file.
+        std::fflush(stdout);
         std::string line = text + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
