@@ -7,6 +7,7 @@
 #include "app/json_text.h"
 #include "app/shared_table.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/registry.h"
 
 namespace rk::app {
@@ -43,6 +44,10 @@ json dumpObject(const GameObject& o) {
     j["localPosition"] = vec(o.localPosition());
     j["localEuler"] = vec(o.localEulerAngles());
     j["localScale"] = vec(o.localScale());
+    if (const auto* body = o.getComponent<RigidBody>()) {
+        j["velocity"] = vec(body->velocity());
+        j["angularVelocity"] = vec(body->angularVelocity());
+    }
     json comps = json::array();
     for (auto& c : o.components()) {
         json cj;
@@ -52,6 +57,11 @@ json dumpObject(const GameObject& o) {
         if (const TypeInfo* t = c->typeInfo())
             for (auto& f : t->fields) fields[f.name] = f.get ? f.get(c.get()) : json(nullptr);
         cj["fields"] = std::move(fields);
+        if (const TypeInfo* t = c->typeInfo(); t && !t->state.empty()) {
+            json state = json::object();
+            for (auto& e : t->state) state[e.name] = e.get(c.get());
+            cj["state"] = std::move(state);
+        }
         comps.push_back(std::move(cj));
     }
     j["components"] = std::move(comps);

@@ -19,7 +19,9 @@ namespace rk::app {
 std::string sceneBuildName(const Engine& engine);
 
 // One object and its subtree: name, tag, own, active, position, euler,
-// localPosition, localEuler, localScale, components, children.
+// localPosition, localEuler, localScale, velocity and angularVelocity (with
+// a body), components (type, enabled, fields, state when the type reports
+// run-time state), children.
 nlohmann::ordered_json dumpObject(const GameObject& o);
 nlohmann::ordered_json dumpState(const Engine& engine);
 // dumpState as text (see json_text.h for the number format).

@@ -20,6 +20,7 @@ RK_COMPONENT(addrocks) {
         rk::requireWhen(problems, a->enable_obj != nullptr, a->disable_obj, "disable_obj", "enable_obj is set");
         return problems;
     });
+    t.state("e", [](const addrocks& c) { return c.taken(); });
 }
 
 void addrocks::onTriggerEnter(const rk::ContactOther& other) {

@@ -20,6 +20,7 @@ RK_COMPONENT(Bajri_Dropper) {
         rk::requireWhen(problems, d->chk_bjri, d->disable_obj, "disable_obj", "chk_bjri is set");
         return problems;
     });
+    t.state("bajricount", [](const Bajri_Dropper& c) { return c.released(); });
 }
 
 void Bajri_Dropper::onTriggerEnter(const rk::ContactOther& other) {

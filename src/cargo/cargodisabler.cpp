@@ -24,6 +24,7 @@ RK_COMPONENT(cargodisabler) {
                                std::to_string(d->Enable.size()) + " entries)");
         return problems;
     });
+    t.state("ep3", [](const cargodisabler& c) { return c.latched() ? 1 : 0; });
 }
 
 bool cargodisabler::accepts(const rk::GameObject& body) const { return tag.empty() || tag == body.tag(); }

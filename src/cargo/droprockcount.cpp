@@ -14,6 +14,7 @@ RK_COMPONENT(droprockcount) {
     t.field("new_level", &droprockcount::new_level);
     t.field("cur_level", &droprockcount::cur_level);
     t.field("obj", &droprockcount::obj);
+    t.state("count", [](const droprockcount& c) { return c.counted(); });
 }
 
 void droprockcount::onCollisionEnter(const rk::Collision& collision) {

@@ -126,4 +126,7 @@ RK_COMPONENT(enable_particle_system) {
             if (!ref) problems.push_back(std::string(name) + ": a drilling instance (tdriller false) needs it");
         return problems;
     });
+    t.state("e", [](const enable_particle_system& c) { return c.contactState(); });
+    t.state("f", [](const enable_particle_system& c) { return c.contactSteps(); });
+    t.state("g", [](const enable_particle_system&) { return enable_particle_system::handOver(); });
 }

@@ -67,4 +67,5 @@ RK_COMPONENT(explosionhelicop) {
             problems.push_back("needs a HelicopterController on its object");
         return problems;
     });
+    t.state("e", [](const explosionhelicop&) { return explosionhelicop::coolDown(); });
 }

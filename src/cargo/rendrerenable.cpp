@@ -30,6 +30,8 @@ RK_COMPONENT(rendrerenable) {
         rk::requireWhen(problems, r->level_chk, r->disable, "disable", "level_chk is set");
         return problems;
     });
+    t.state("e", [](const rendrerenable&) { return rendrerenable::placements(); });
+    t.state("e_check", [](const rendrerenable& c) { return c.used() ? 1 : 0; });
 }
 
 void rendrerenable::onStart() {

@@ -19,6 +19,7 @@ RK_COMPONENT(rockdump) {
             problems.push_back("Enable: has " + std::to_string(d->Enable.size()) + " entries, a load is 3 rocks");
         return problems;
     });
+    t.state("Rocks", [](const rockdump& c) { return c.rocks(); });
 }
 
 void rockdump::onTriggerEnter(const rk::ContactOther& other) {

@@ -15,7 +15,10 @@ namespace {
 }();
 }  // namespace
 
-RK_COMPONENT(feedback) { t.field("feedback_", &feedback::feedback_).required(); }
+RK_COMPONENT(feedback) {
+    t.field("feedback_", &feedback::feedback_).required();
+    t.state("e", [](const feedback&) { return feedback::activationsSincePrompt(); });
+}
 
 RK_COMPONENT(hide_it) {}
 

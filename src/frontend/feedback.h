@@ -14,6 +14,8 @@ public:
 
     void onActivated() override;
 
+    static int activationsSincePrompt() { return e; }
+
 private:
     friend struct feedback_statics;
     // Activations since the prompt was last shown, shared by every instance.

@@ -15,7 +15,9 @@ namespace {
 }();
 }  // namespace
 
-RK_COMPONENT(first_time_help) {}
+RK_COMPONENT(first_time_help) {
+    t.state("ess", [](const first_time_help&) { return first_time_help::shownOnce(); });
+}
 
 void first_time_help::onStart() {
     auto& prefs = engine().prefs();

@@ -8,6 +8,8 @@ class first_time_help : public rk::Component {
 public:
     void onStart() override;
 
+    static int shownOnce() { return ess; }
+
 private:
     friend struct first_time_help_statics;
     // 1 once a help panel has been let through in this run of the app.

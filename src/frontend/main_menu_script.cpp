@@ -62,6 +62,7 @@ RK_COMPONENT(MainMenuScript) {
     t.op("bannerShow", &MainMenuScript::bannerShow);
     t.op("AllBannersHide", &MainMenuScript::AllBannersHide);
     t.op("ShowInterstitialAd", &MainMenuScript::ShowInterstitialAd);
+    t.state("e_check", [](const MainMenuScript&) { return MainMenuScript::levelChosen(); });
 }
 
 void MainMenuScript::onActivated() {

@@ -37,6 +37,9 @@ public:
     void AllBannersHide();
     void ShowInterstitialAd(int InterstitialID);
 
+    // A reading for tools (the dump, scripts).
+    static int levelChosen() { return e_check; }
+
 private:
     friend struct MainMenuScriptStatics;
     // 1 once a level is chosen on the level panel, 0 after `menu`; lasts the run.

@@ -6,6 +6,7 @@
 RK_COMPONENT(animatearrow) {
     t.op("moveup", &animatearrow::moveup);
     t.op("movedown", &animatearrow::movedown);
+    t.state("e", [](const animatearrow& c) { return c.counter(); });
 }
 
 void animatearrow::onStart() { moveup(); }

@@ -11,6 +11,7 @@ RK_COMPONENT(challange_canvas) {
     t.field("time", &challange_canvas::time);
     t.field("realtime", &challange_canvas::realtime).required();
     t.field("Defeat", &challange_canvas::Defeat).required();
+    t.state("e", [](const challange_canvas& c) { return c.hidden(); });
 }
 
 void challange_canvas::onActivated() { e = 0; }

@@ -19,6 +19,8 @@ public:
     void onDeactivated() override;
     void onStart() override;
 
+    int hidden() const { return e; }
+
 private:
     void decreasetime();
     int e = 0;  // 1 while the object is inactive

@@ -37,6 +37,8 @@ RK_COMPONENT(GameOverScript) {
     t.op("help_1", &GameOverScript::help_1);
     t.op("feedback_call", &GameOverScript::feedback_call);
     t.op("feedback_dis", &GameOverScript::feedback_dis);
+    t.state("es1", [](const GameOverScript&) { return GameOverScript::levelCounter(); });
+    t.state("pause_check", [](const GameOverScript&) { return GameOverScript::pauseGuard(); });
 }
 
 void GameOverScript::resetStatics() {

@@ -16,6 +16,7 @@ RK_COMPONENT(GamePlayScript) {
     t.field("canvas", &GamePlayScript::canvas).required();
     t.field("slide", &GamePlayScript::slide).required();
     t.op("pause_start", &GamePlayScript::pause_start);
+    t.state("e", [](const GamePlayScript& c) { return c.sliding(); });
 }
 
 bool GamePlayScript::refsPresent() const {

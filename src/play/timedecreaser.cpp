@@ -10,6 +10,7 @@
 RK_COMPONENT(timedecreaser) {
     t.field("Levelfailed", &timedecreaser::Levelfailed).required();
     t.field("txt", &timedecreaser::txt).required();
+    t.state("time", [](const timedecreaser& c) { return c.timeLeft(); });
 }
 
 void timedecreaser::onPhysicsStep() {

@@ -11,7 +11,10 @@ namespace {
 }();
 }  // namespace
 
-RK_COMPONENT(AppPaused) {}
+RK_COMPONENT(AppPaused) {
+    t.state("IsShown", [](const AppPaused&) { return AppPaused::IsShown; });
+    t.state("isPaused", [](const AppPaused& c) { return c.paused(); });
+}
 
 void AppPaused::onStart() {
     auto& prefs = engine().prefs();

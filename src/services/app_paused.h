@@ -14,6 +14,8 @@ public:
     void onPause(bool paused) override;
     void onOverlay(rk::Overlay& overlay) override;
 
+    bool paused() const { return isPaused; }
+
 private:
     // The latest focus or pause notice, whichever came last.
     bool isPaused = false;

@@ -18,6 +18,7 @@ RK_COMPONENT(Disabler) {
     t.op("disable_them", &Disabler::disable_them);
     t.op("disable_them_other1", &Disabler::disable_them_other1);
     t.op("disable_them_other", &Disabler::disable_them_other);
+    t.state("e", [](const Disabler& c) { return c.way(); });
 }
 
 void Disabler::groupA(bool active) {

@@ -32,6 +32,7 @@ RK_COMPONENT(shift_controller) {
     t.field("maincamera", &shift_controller::maincamera).required();
     t.op("update_new", &shift_controller::update_new);
     t.op("disable_all", &shift_controller::disable_all);
+    t.state("e", [](const shift_controller&) { return shift_controller::next(); });
 }
 
 rk::GameObject* shift_controller::vehicle(int i) const {

@@ -120,4 +120,5 @@ RK_COMPONENT_AS(Animator, Animator, "Animator") {
     t.field("drivesBool", &Animator::drivesBool);
     t.field("offset", &Animator::offset);
     t.field("speed", &Animator::speed);
+    t.state("values", [](const Animator& a) { return a.values(); });
 }
