@@ -1,11 +1,14 @@
 // Frame time on the software renderer the game targets (Mesa llvmpipe, no
 // GPU): a yard of many machines in view (about 1000 renderers, terrain, two
-// mirror insets, dust, driving UI) against a reference scene (one lit box
-// on a plane with fog and one UI text), both at 1280x720 offscreen, each
-// frame the engine's frame plus drawing, finished with glFinish. Reports the
-// median and 95th percentile per scene, their ratio, the core count and
-// LP_NUM_THREADS, and the start-up time to the first frame. The game's
-// level 1, driving, is measured the same way for comparison.
+// mirror insets, dust, driving UI) and the game's levels 1 and 5 driving,
+// against a reference scene (one lit box on a plane with fog and one UI
+// text) drawn at full scale, all at 1280x720 output offscreen, each frame
+// the engine's frame plus drawing, finished with glFinish. Each scene runs
+// a fixed number of frames timed on the wall clock, at the game's default
+// render scale (the 3D view at 0.75 of each axis, the UI at full size) and
+// at full scale. Reports the median and 95th percentile per scene, the
+// ratios to the reference, the core count and LP_NUM_THREADS, and the
+// start-up time to the first frame.
 //
 //     build/release/bench_render_frame [--machines=N]
 #include <benchmark/benchmark.h>
@@ -36,9 +39,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int kW = 1280, kH = 720;
 int gMachines = 48;
 double gStartupMs = -1;
-double gMedian[3] = {0, 0, 0};
+constexpr int kFrames = 120;
 
-enum class Bench { Reference, Yard, Level1 };
+enum class Bench { Reference, Yard, Level1, Level5 };
+// Medians by scene and scale (0: default, 1: full).
+double gMedian[4][2] = {};
 
 struct Rig {
     std::unique_ptr<rk::Engine> engine;
@@ -55,9 +60,10 @@ Rig makeRig(Bench which, std::string& err) {
     e.log.echo = false;
     rk::UiSystem::install(e);
     e.input.screenSize = {float(kW), float(kH)};
-    if (which == Bench::Level1) {
+    if (which == Bench::Level1 || which == Bench::Level5) {
+        const int level = which == Bench::Level1 ? 1 : 5;
         rk::app::SceneCatalog catalog(rk::app::defaultGameRoot(), {});
-        e.prefs().setInt("levelseleted", 1);
+        e.prefs().setInt("levelseleted", level);
         e.prefs().setInt("fcheck", 1);  // the first-time help was seen
         e.installRegisteredSystems();
         if (!catalog.loadBuildList(e, err) || !e.switchSceneNow(e.buildIndexOf("GamePlay"), err)) {
@@ -68,7 +74,8 @@ Rig makeRig(Bench which, std::string& err) {
         auto* ui = rk::UiSystem::of(e);
         if (auto* ok = e.scene()->findPath("/UI/Briefing/Card/OK")) ui->press(ok);
         for (int i = 0; i < 3; ++i) e.runFrame(1.0 / 60);
-        if (auto* gas = e.scene()->findPath("/Levels/L1/Panels/TruckPanel/Gas")) ui->down(gas);
+        const std::string gas = "/Levels/L" + std::to_string(level) + "/Panels/TruckPanel/Gas";
+        if (auto* g = e.scene()->findPath(gas)) ui->down(g);
         return r;
     }
     const bool yard = which == Bench::Yard;
@@ -91,13 +98,15 @@ double percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-void runScene(benchmark::State& state, Bench which) {
+void runScene(benchmark::State& state, Bench which, bool full) {
     std::string err;
     Rig r = makeRig(which, err);
     if (!r.painter) {
         state.SkipWithError(("could not set up: " + err).c_str());
         return;
     }
+    const float scale = full ? 1.0f : rk::gl::FramePainter::kDefaultRenderScale;
+    r.painter->setRenderScale(scale);
     // Offscreen target the size of the window.
     GLuint fbo = 0, rb[2] = {0, 0};
     glGenFramebuffers(1, &fbo);
@@ -134,25 +143,32 @@ void runScene(benchmark::State& state, Bench which) {
     state.counters["instances"] = double(st.instancesDrawn);
     state.counters["draw_calls"] = double(st.drawCalls);
     state.counters["cameras"] = double(st.cameras);
-    gMedian[int(which)] = percentile(ms, 0.5);
+    state.counters["render_scale"] = scale;
+    gMedian[int(which)][full ? 1 : 0] = percentile(ms, 0.5);
+    r.painter->setRenderScale(1);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(2, rb);
 }
 
-void BM_ReferenceFrame(benchmark::State& state) { runScene(state, Bench::Reference); }
-void BM_MachineYardFrame(benchmark::State& state) { runScene(state, Bench::Yard); }
-void BM_GameLevel1Frame(benchmark::State& state) { runScene(state, Bench::Level1); }
+void BM_ReferenceFrame(benchmark::State& state) { runScene(state, Bench::Reference, true); }
+void BM_MachineYardFrame(benchmark::State& state) { runScene(state, Bench::Yard, state.range(0) != 0); }
+void BM_GameLevel1Frame(benchmark::State& state) { runScene(state, Bench::Level1, state.range(0) != 0); }
+void BM_GameLevel5Frame(benchmark::State& state) { runScene(state, Bench::Level5, state.range(0) != 0); }
 
-void BM_YardOverReference(benchmark::State& state) {
+// Each scene's median over the full-scale reference's, at the default
+// scale and at full scale.
+void BM_OverReference(benchmark::State& state) {
     for (auto _ : state) benchmark::ClobberMemory();
-    state.counters["reference_ms"] = gMedian[0];
-    state.counters["yard_ms"] = gMedian[1];
-    state.counters["level1_ms"] = gMedian[2];
-    if (gMedian[0] > 0) {
-        state.counters["median_ratio"] = gMedian[1] / gMedian[0];
-        state.counters["level1_ratio"] = gMedian[2] / gMedian[0];
-    }
+    const double ref = gMedian[int(Bench::Reference)][1];
+    state.counters["reference_ms"] = ref;
+    const char* names[] = {"", "yard", "level1", "level5"};
+    for (int b = 1; b < 4; ++b)
+        for (int f = 0; f < 2; ++f) {
+            const std::string key = std::string(names[b]) + (f ? "_full" : "_default");
+            state.counters[key + "_ms"] = gMedian[b][f];
+            if (ref > 0) state.counters[key + "_ratio"] = gMedian[b][f] / ref;
+        }
 }
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
@@ -163,10 +179,13 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(1);
-BENCHMARK(BM_ReferenceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_MachineYardFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_GameLevel1Frame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_YardOverReference)->Iterations(1);
+// A fixed number of frames on the wall clock: the rasteriser's threads do
+// most of the work, so the main thread's CPU time says little.
+BENCHMARK(BM_ReferenceFrame)->Unit(benchmark::kMillisecond)->Iterations(kFrames)->UseRealTime();
+BENCHMARK(BM_MachineYardFrame)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kFrames)->UseRealTime();
+BENCHMARK(BM_GameLevel1Frame)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kFrames)->UseRealTime();
+BENCHMARK(BM_GameLevel5Frame)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kFrames)->UseRealTime();
+BENCHMARK(BM_OverReference)->Iterations(1);
 
 int main(int argc, char** argv) {
     // Draw without a display unless told otherwise.

@@ -110,6 +110,8 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     FlagReader flags("play", args);
     flags.flag("--desktop-pointer", &o.desktopPointer)
         .integer("--quit-after-frames", &o.quitAfterFrames, 0)
+        .number("--render-scale", &o.renderScale, 0.25, 1)
+        .flag("--uncapped", &o.uncapped)
         .value("--dump-on-exit", &o.dumpOnExit)
         .value("--prefs", &o.prefsPath)
         .flag("--headless", &o.headless)

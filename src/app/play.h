@@ -15,6 +15,8 @@ namespace rk::app {
 struct PlayOptions {
     bool desktopPointer = false;            // platform "other", the mouse drives the pointer axes
     std::optional<long long> quitAfterFrames;
+    std::optional<double> renderScale;      // the 3D view's share of each window axis
+    bool uncapped = false;                  // no frame pacing (for measuring)
     std::string dumpOnExit;                 // the dump (dump.h) written at exit
     std::string prefsPath;                  // empty: the default store file
     bool headless = false;

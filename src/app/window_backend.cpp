@@ -28,6 +28,8 @@ int playInWindow(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     WindowOptions w;
     w.desktopPointer = o.desktopPointer;
     w.quitAfterFrames = o.quitAfterFrames.value_or(-1);
+    if (o.renderScale) w.renderScale = float(*o.renderScale);
+    w.uncapped = o.uncapped;
     w.start = playEngineStart(o);
     w.messages = &err;
     bool dumpFailed = false;

@@ -54,7 +54,9 @@ int runWindowGame(const WindowOptions& options) {
     engine.addSystem(&runEnd);
     {
         WindowSession session(*window, engine, bindings,
-                              {options.desktopPointer, options.quitAfterFrames, options.screenshotDir}, msg);
+                              {options.desktopPointer, options.quitAfterFrames, options.screenshotDir,
+                               options.renderScale, options.uncapped},
+                              msg);
         if (!engine.switchSceneNow(0, error)) {
             msg << "rockyard: scene \"" << engine.buildList[0].name << "\" failed to load: " << error << "\n";
             engine.removeSystem(&bindings);

@@ -26,6 +26,8 @@ struct WindowOptions {
     // mode (platform phone, the mouse is one finger).
     bool desktopPointer = false;
     long long quitAfterFrames = -1;   // < 0: until the window closes or the game quits
+    float renderScale = gl::FramePainter::kDefaultRenderScale;  // the 3D view's share of each axis
+    bool uncapped = false;            // no pacing near 60 frames a second (for measuring)
     int width = 1280;
     int height = 720;
     bool fullscreen = false;

@@ -33,6 +33,8 @@ void Bajri_Dropper::onTriggerEnter(const rk::ContactOther& other) {
     bajricount += 1;
     other.gameObject->setParent(nullptr, true);
     body->setKinematic(false);
+    // Poured gravel comes to rest in the pit; resting, it costs nothing.
+    body->setSleepWhenResting(true);
     other.gameObject->setTag("Drop");
     if (bajricount >= kPour) startRoutine(Example());
 }

@@ -14,10 +14,10 @@
 #include "app/autoplay_stages.h"
 #include "app/cli.h"
 #include "app/scene_catalog.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 #include "play/objective_changer.h"
 #include "state/shared_data.h"
-#include "vehicles/vehicle_track_fixture.h"
+#include "support/vehicle_track_fixture.h"
 
 namespace ap = rk::app::autoplay;
 using Shared_Data_info::Shared_Data;

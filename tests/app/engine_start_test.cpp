@@ -6,7 +6,7 @@
 
 #include "app/engine_start.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/ui/ui_system.h"
 #include "services/app_paused.h"
 

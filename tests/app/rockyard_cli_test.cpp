@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/cli.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/json_text.h"
 #include "app/sim_probe.h"
 #include "app/sim_runner.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 #include "state/shared_data.h"
 
 using rk::app::SimConfig;

@@ -3,7 +3,7 @@
 
 #include "cameras/follow_target_camera.h"
 #include "cameras/smooth_follow.h"
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 #include "state/shared_data.h"
 
 using Shared_Data_info::Shared_Data;

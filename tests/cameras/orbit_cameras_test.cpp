@@ -3,7 +3,7 @@
 
 #include "cameras/mouse_orbit_improved.h"
 #include "cameras/mouseorbitnew.h"
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 #include "platform/physics/physics.h"
 
 using rktest::World;

@@ -1,5 +1,5 @@
 // The cameras as scene files configure them.
-#include "machines/registered_fields.h"
+#include "support/registered_fields.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/render/render_components.h"
 #include "play/destination_reached.h"
 #include "play/objective_changer.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 
 using Shared_Data_info::Shared_Data;
 using playtest::make;

@@ -7,22 +7,12 @@
 #include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
 #include "play/game_over_script.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 
 using Shared_Data_info::Shared_Data;
 using playtest::enter;
 using playtest::make;
 using playtest::PlayWorld;
-
-namespace {
-
-constexpr double kFrame = 1.0 / 64;
-
-void frames(PlayWorld& w, int n) {
-    for (int i = 0; i < n; ++i) w.engine.runFrame(kFrame);
-}
-
-}  // namespace
 
 TEST(Magnetattacher, HangsEveryCargoBodyThatTouchesIt) {
     magnetattacher* m = nullptr;

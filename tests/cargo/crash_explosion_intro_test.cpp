@@ -7,7 +7,7 @@
 #include "cargo/explosionhelicop.h"
 #include "machines/helicopter_controller.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 #include "state/shared_data.h"
 
 using Shared_Data_info::Shared_Data;

@@ -1,5 +1,5 @@
 // The effects' components as scene files configure them.
-#include "machines/registered_fields.h"
+#include "support/registered_fields.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(EffectsRegistration, FieldsDefaultsAndOperations) {
 #include "cargo/explosionhelicop.h"
 #include "machines/helicopter_controller.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 
 namespace {
 

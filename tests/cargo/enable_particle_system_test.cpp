@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cargo/enable_particle_system.h"
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 
 using rktest::World;
 

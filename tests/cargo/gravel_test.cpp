@@ -6,7 +6,7 @@
 #include "cargo/bajri_dropper.h"
 #include "cargo/rockdisabler.h"
 #include "platform/physics/physics.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 
 using Shared_Data_info::Shared_Data;
 using playtest::enter;
@@ -15,11 +15,7 @@ using playtest::PlayWorld;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 64;
 
-void frames(PlayWorld& w, int n) {
-    for (int i = 0; i < n; ++i) w.engine.runFrame(kFrame);
-}
 
 struct Site {
     Bajri* bed = nullptr;

@@ -8,7 +8,7 @@
 #include "cargo/pickrocker.h"
 #include "cargo/rockdump.h"
 #include "platform/audio/audio_source.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 
 using Shared_Data_info::Shared_Data;
 using playtest::collide;
@@ -18,11 +18,7 @@ using playtest::PlayWorld;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 64;
 
-void frames(PlayWorld& w, int n) {
-    for (int i = 0; i < n; ++i) w.engine.runFrame(kFrame);
-}
 
 // Loose bodies R0..R(n-1) with one tag.
 void bodies(rk::Scene& s, const std::string& tag, int n, const std::string& prefix = "R") {

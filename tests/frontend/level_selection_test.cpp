@@ -5,7 +5,7 @@
 #include "frontend/ui_level_manager_templete1.h"
 #include "frontend/ui_level_manager_templete2.h"
 #include "frontend/ui_level_manager_templete3.h"
-#include "menu_world.h"
+#include "support/menu_world.h"
 #include "platform/ui/ui.h"
 #include "state/pref_keys.h"
 #include "state/shared_data.h"

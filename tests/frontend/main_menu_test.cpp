@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/main_menu_script.h"
-#include "menu_world.h"
+#include "support/menu_world.h"
 #include "platform/ui/ui.h"
 #include "state/pref_keys.h"
 #include "state/shared_data.h"

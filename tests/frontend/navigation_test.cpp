@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/ui_manager.h"
-#include "menu_world.h"
+#include "support/menu_world.h"
 #include "platform/scene/action.h"
 #include "state/pref_keys.h"
 

@@ -3,8 +3,8 @@
 
 #include "frontend/feedback.h"
 #include "frontend/first_time_help.h"
-#include "menu_world.h"
-#include "platform/core/recorder.h"
+#include "support/menu_world.h"
+#include "support/recorder.h"
 #include "state/pref_keys.h"
 
 using menutest::MenuWorld;

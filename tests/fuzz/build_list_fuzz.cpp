@@ -12,26 +12,28 @@
 
 namespace {
 
-const rkfuzz::GameDir& game() {
-    static const rkfuzz::GameDir g = [] {
-        rkfuzz::GameDir d;
+const scenetest::TempGame& game() {
+    static const scenetest::TempGame g;
+    static const bool filled = [] {
+        const scenetest::TempGame& d = g;
         d.write("scenes/Menu.json", R"({"name": "Menu", "objects": [{"name": "Canvas"}]})");
         d.write("scenes/Yard.json",
                 R"({"objects": [{"name": "Gate"}, {"prefab": "wheel", "name": "W",
-                    "overrides": [{"path": "", "component": "FuzzTarget", "field": "target", "value": "/Gate"}]}]})");
-        d.write("scenes/sub/Deep.json", R"({"objects": [{"name": "D", "components": [{"type": "FuzzProbe"}]}]})");
+                    "overrides": [{"path": "", "component": "SceneTestTarget", "field": "target", "value": "/Gate"}]}]})");
+        d.write("scenes/sub/Deep.json", R"({"objects": [{"name": "D", "components": [{"type": "SceneTestProbe"}]}]})");
         d.write("scenes/Broken.json", R"({"objects": [{"name": ""}]})");
         d.write("prefabs/wheel.json",
-                R"({"name": "Wheel", "components": [{"type": "FuzzTarget", "fields": {"target": "."}}]})");
-        return d;
+                R"({"name": "Wheel", "components": [{"type": "SceneTestTarget", "fields": {"target": "."}}]})");
+        return true;
     }();
+    (void)filled;
     return g;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const rkfuzz::GameDir& g = game();
+    const scenetest::TempGame& g = game();
     const std::string list = g.write("scenes/build.json", data, size).string();
 
     rk::Engine engine;

@@ -13,7 +13,7 @@
 namespace {
 
 const char* kWheel =
-    R"({"name": "Wheel", "components": [{"type": "FuzzTarget", "fields": {"speed": 2, "target": "."}}]})";
+    R"({"name": "Wheel", "components": [{"type": "SceneTestTarget", "fields": {"speed": 2, "target": "."}}]})";
 const char* kHost = R"({
   "name": "Host",
   "objects": [
@@ -22,25 +22,27 @@ const char* kHost = R"({
     {"prefab": "fuzz", "name": "B", "position": [1, 2, 3],
      "overrides": [{"path": "", "field": "tag", "value": "second"}],
      "children": [{"name": "Extra"}]},
-    {"name": "Ref", "components": [{"type": "FuzzAll", "fields": {"obj": "/A", "objs": ["/B", "/Anchor", "/B/Extra"]}}]}
+    {"name": "Ref", "components": [{"type": "SceneTestAll", "fields": {"obj": "/A", "objs": ["/B", "/Anchor", "/B/Extra"]}}]}
   ]
 })";
 
-const rkfuzz::GameDir& game() {
-    static const rkfuzz::GameDir g = [] {
-        rkfuzz::GameDir d;
+const scenetest::TempGame& game() {
+    static const scenetest::TempGame g;
+    static const bool filled = [] {
+        const scenetest::TempGame& d = g;
         d.copyGamePrefabs();
         d.write("prefabs/wheel.json", kWheel);
         d.write("scenes/host.json", kHost);
-        return d;
+        return true;
     }();
+    (void)filled;
     return g;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const rkfuzz::GameDir& g = game();
+    const scenetest::TempGame& g = game();
     const std::string prefab = g.write("prefabs/fuzz.json", data, size).string();
 
     rk::Engine engine;

@@ -12,7 +12,7 @@
 #include "platform/prefs/pref_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const rkfuzz::GameDir dir;
+    static const scenetest::TempGame dir;
     const std::string path = (dir.dir() / "prefs.db").string();
     // Clear what an earlier input left behind: moved-aside copies and
     // SQLite's companion files included.

@@ -13,33 +13,35 @@
 namespace {
 
 const char* kWheel =
-    R"({"name": "Wheel", "components": [{"type": "FuzzTarget", "fields": {"speed": 2, "target": "."}}]})";
+    R"({"name": "Wheel", "components": [{"type": "SceneTestTarget", "fields": {"speed": 2, "target": "."}}]})";
 const char* kTruck = R"({
   "name": "Truck", "tag": "car",
-  "components": [{"type": "FuzzAll", "fields": {"obj": "./Body/Wheel[1]", "objs": ["./Body", "."],
-                                               "comp": "./Body:FuzzTarget"}}],
+  "components": [{"type": "SceneTestAll", "fields": {"obj": "./Body/Wheel[1]", "objs": ["./Body", "."],
+                                                    "comp": "./Body:SceneTestTarget"}}],
   "children": [
-    {"name": "Body", "components": [{"type": "FuzzTarget", "fields": {"target": "."}}],
+    {"name": "Body", "components": [{"type": "SceneTestTarget", "fields": {"target": "."}}],
      "children": [{"prefab": "wheel.json"}, {"prefab": "wheel", "position": [1, 0, 0]}]},
     {"name": "Lamp", "active": false}
   ]
 })";
 
-const rkfuzz::GameDir& game() {
-    static const rkfuzz::GameDir g = [] {
-        rkfuzz::GameDir d;
+const scenetest::TempGame& game() {
+    static const scenetest::TempGame g;
+    static const bool filled = [] {
+        const scenetest::TempGame& d = g;
         d.copyGamePrefabs();
         d.write("prefabs/wheel.json", kWheel);
         d.write("prefabs/truck.json", kTruck);
-        return d;
+        return true;
     }();
+    (void)filled;
     return g;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const rkfuzz::GameDir& g = game();
+    const scenetest::TempGame& g = game();
     g.write("scenes/fuzz.json", data, size);
 
     rk::Engine engine;

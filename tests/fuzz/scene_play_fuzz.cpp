@@ -11,21 +11,23 @@
 
 namespace {
 
-const rkfuzz::GameDir& game() {
-    static const rkfuzz::GameDir g = [] {
-        rkfuzz::GameDir d;
+const scenetest::TempGame& game() {
+    static const scenetest::TempGame g;
+    static const bool filled = [] {
+        const scenetest::TempGame& d = g;
         d.copyGamePrefabs();
         d.write("prefabs/wheel.json",
                 R"({"name": "Wheel", "components": [{"type": "WheelCollider", "fields": {"radius": 0.4}}]})");
-        return d;
+        return true;
     }();
+    (void)filled;
     return g;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const rkfuzz::GameDir& g = game();
+    const scenetest::TempGame& g = game();
     g.write("scenes/fuzz.json", data, size);
 
     rk::Engine engine;

@@ -11,7 +11,7 @@
 
 #include "app/commands.h"
 #include "app/sim_runner.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "machines/crane_controls.h"
 #include "machines/crane_pole_rotation.h"
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 
 using rktest::World;
 

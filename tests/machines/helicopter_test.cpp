@@ -7,7 +7,7 @@
 #include "machines/helicopter_controller.h"
 #include "machines/rotate_top_fan.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 #include "platform/physics/physics.h"
 
 using rktest::World;

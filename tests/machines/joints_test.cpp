@@ -10,7 +10,7 @@
 #include "machines/roller_rotate_script.h"
 #include "machines/rotate_top_fan.h"
 #include "machines/stopped_joint.h"
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 
 using rktest::World;
 

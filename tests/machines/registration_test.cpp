@@ -1,5 +1,5 @@
 // The machines' components as scene files configure them.
-#include "machines/registered_fields.h"
+#include "support/registered_fields.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST(MachinesRegistration, FieldsDefaultsAndOperations) {
 
 #include "machines/helicopter_controller.h"
 #include "machines/rotate_top_fan.h"
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 #include "platform/physics/physics.h"
 
 namespace {

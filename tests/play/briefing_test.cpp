@@ -4,7 +4,7 @@
 #include "platform/ui/ui.h"
 #include "play/game_play_script.h"
 #include "play/objectiveselection.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 #include "state/pref_keys.h"
 
 using Shared_Data_info::Shared_Data;

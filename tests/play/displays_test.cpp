@@ -4,7 +4,7 @@
 #include "platform/ui/ui.h"
 #include "play/healthscript.h"
 #include "play/moneyscript.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 #include "play/score_increaser.h"
 #include "state/pref_keys.h"
 

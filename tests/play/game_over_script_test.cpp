@@ -3,7 +3,7 @@
 
 #include "play/game_over_script.h"
 #include "play/level_object_loader.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 #include "state/pref_keys.h"
 
 using Shared_Data_info::Shared_Data;

@@ -5,7 +5,7 @@
 #include "play/level_enabled.h"
 #include "play/level_object_loader.h"
 #include "play/objectiveselection.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 #include "state/pref_keys.h"
 
 using Shared_Data_info::Shared_Data;

@@ -4,7 +4,7 @@
 #include "platform/render/render_components.h"
 #include "platform/ui/ui.h"
 #include "play/challange_canvas.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 #include "play/timedecreaser.h"
 #include "play/timepauser.h"
 
@@ -13,7 +13,6 @@ using playtest::PlayWorld;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 64;  // binary fractions keep the seconds exact
 
 std::function<void(rk::Scene&)> challenge(int seconds) {
     return [seconds](rk::Scene& s) {
@@ -25,9 +24,6 @@ std::function<void(rk::Scene&)> challenge(int seconds) {
     };
 }
 
-void frames(PlayWorld& w, int n) {
-    for (int i = 0; i < n; ++i) w.engine.runFrame(kFrame);
-}
 
 }  // namespace
 

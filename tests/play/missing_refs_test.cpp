@@ -7,6 +7,7 @@
 #include "cargo/addrocks.h"
 #include "cargo/bajri_dropper.h"
 #include "cargo/cargodisabler.h"
+#include "cargo/explosionhelicop.h"
 #include "cargo/rendrerenable.h"
 #include "cargo/rockdump.h"
 #include "platform/physics/physics.h"
@@ -14,7 +15,7 @@
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
 #include "play/objectiveselection.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 
 using playtest::collide;
 using playtest::enter;
@@ -23,13 +24,12 @@ using playtest::PlayWorld;
 
 namespace {
 
-const std::vector<std::string> kTypes = {
-    "objectiveselection", "GamePlayScript", "level_object_loader", "level_enabled", "GameOverScript",
-    "challange_canvas", "timedecreaser", "timepauser", "healthscript", "moneyscript", "score_increaser",
-    "destination_pointer", "destination_reached", "animatearrow", "mountain_enter", "VehicleManager",
-    "shift_controller", "draged_event", "clickdisabler", "canvas_disabler", "Disabler", "onactive", "audiodis",
-    "pickrocker", "addrocks", "rockdump", "droprockcount", "Bajri", "Bajri_Dropper", "rockdisabler",
-    "magnetattacher", "cargodisabler", "rendrerenable"};
+// Every registered type is driven unconfigured, so a new component is
+// covered without editing this test. Excused, with the reason:
+const std::map<std::string, std::string> kExcused = {
+    {"SceneTestTarget", "a scene-file test type: no moment reads its required target, only `check` does"},
+    {"explosionhelicop", "reads its references only after three hits 4 s apart; ExplosionWithNothingSet covers it"},
+};
 
 const std::vector<std::string> kTags = {"rock", "dmprock", "droprock", "Bajri", "cargo", "rend", "Player", ""};
 
@@ -63,9 +63,13 @@ void driveEverything(PlayWorld& w, const std::string& type) {
         op.call(subject(w, type), arg);
         w.step(2);
     }
-    rk::GameObject* o = subject(w, type)->gameObject();
-    o->setActive(false);
-    o->setActive(true);
+    w.wait(10);  // long enough for the longest routine (an eight-second intro)
+    // Some act on every third activation.
+    for (int i = 0; i < 3; ++i) {
+        rk::GameObject* o = subject(w, type)->gameObject();
+        o->setActive(false);
+        o->setActive(true);
+    }
     w.wait(4);
 }
 
@@ -78,9 +82,10 @@ std::function<void(rk::Scene&)> bodies() {
 }  // namespace
 
 TEST(MissingReferences, UnconfiguredComponentsLogAndCarryOn) {
-    for (auto& type : kTypes) {
+    for (const rk::TypeInfo* info : rk::Registry::instance().all()) {
+        const std::string& type = info->name;
+        if (kExcused.count(type)) continue;
         SCOPED_TRACE(type);
-        ASSERT_NE(rk::Registry::instance().find(type), nullptr);
         PlayWorld w([&](rk::Scene& s) {
             bodies()(s);
             rk::Registry::instance().create(type, *make(s, "Subject"));
@@ -96,6 +101,22 @@ TEST(MissingReferences, UnconfiguredComponentsLogAndCarryOn) {
         for (auto& f : rk::Registry::instance().find(type)->fields) needsOne |= f.required && f.kind != "objects";
         if (needsOne) EXPECT_FALSE(seen.empty());
     }
+}
+
+TEST(MissingReferences, ExplosionWithNothingSetLogsEachPieceOnce) {
+    explosionhelicop* x = nullptr;
+    PlayWorld w([&](rk::Scene& s) {
+        Shared_Data_info::Shared_Data::health = 1;  // the next hit is the last
+        x = make(s, "Subject")->addComponent<explosionhelicop>();
+        make(s, "Rock", nullptr, "exp");
+    });
+    collide(w.engine, x, w.find("/Rock"));
+    w.wait(2);  // the smoke is shown again a second later
+    for (const char* line : {"explosionhelicop on /Subject: obj1 is not set; skipped",
+                             "explosionhelicop on /Subject: no HelicopterController on its object; skipped",
+                             "explosionhelicop on /Subject: obj2 is not set; skipped",
+                             "explosionhelicop on /Subject: obj3 is not set; skipped"})
+        EXPECT_EQ(w.logCount(line), 1) << line;
 }
 
 TEST(MissingReferences, HalfConfiguredBranchesLogAndCarryOn) {

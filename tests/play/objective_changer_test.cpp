@@ -1,7 +1,7 @@
 // The stage machine: requests, the stage table and its edge cases.
 #include <gtest/gtest.h>
 
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 #include "play/objective_changer.h"
 #include "state/shared_data.h"
 

@@ -7,7 +7,7 @@
 #include "play/destination_pointer.h"
 #include "play/destination_reached.h"
 #include "play/mountain_enter.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 
 using Shared_Data_info::Shared_Data;
 using playtest::enter;

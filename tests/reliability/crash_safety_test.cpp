@@ -20,7 +20,7 @@
 #include "app/soak.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 #include "state/pref_keys.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/sim_runner.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 #include "reliability/run_rockyard.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/ui/ui_system.h"
 #include "state/pref_keys.h"
 #include "state/shared_data.h"
+#include "support/frames.h"
 
 namespace {
 
@@ -76,9 +77,7 @@ public:
     }
     float ground(float x, float z) const { return terrain->heightAt(x, z); }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.runFrame(engine.stepLength);
-    }
+    void frames(int n) { rktest::runFrames(engine, n, engine.stepLength); }
     // Runs `seconds` of game time, checking every body twice a second;
     // stops at the first problem.
     void run(float seconds, const std::function<void()>& eachFrame = {}) {

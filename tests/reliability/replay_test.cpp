@@ -10,7 +10,7 @@
 #include "app/replay.h"
 #include "app/run_end.h"
 #include "app/scene_catalog.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 #include "reliability/run_rockyard.h"
 #include "state/pref_keys.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/prefs/pref_store.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 #include "reliability/run_rockyard.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/main_menu_script.h"
-#include "../frontend/menu_world.h"
+#include "support/menu_world.h"
 #include "services/ads_calling.h"
 
 using menutest::MenuWorld;

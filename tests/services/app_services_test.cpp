@@ -1,7 +1,7 @@
 // The pause overlay, the privacy button and the life-cycle relay.
 #include <gtest/gtest.h>
 
-#include "../frontend/menu_world.h"
+#include "support/menu_world.h"
 #include "platform/scene/registry.h"
 #include "services/app_paused.h"
 #include "services/consent_availability.h"

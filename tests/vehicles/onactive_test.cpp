@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "platform/prefs/pref_store.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/ui/ui.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 #include "state/pref_keys.h"
 #include "vehicles/onactive.h"
 

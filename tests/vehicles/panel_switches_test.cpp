@@ -3,7 +3,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/render/render_components.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 #include "vehicles/audiodis.h"
 #include "vehicles/canvas_disabler.h"
 #include "vehicles/clickdisabler.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "vehicles/vehicle_track_fixture.h"
+#include "support/vehicle_track_fixture.h"
 
 using rk::Vec3;
 using rktest::TestTrack;

@@ -7,7 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/render/render_components.h"
 #include "vehicles/vehicle_rig.h"
-#include "vehicles/vehicle_track_fixture.h"
+#include "support/vehicle_track_fixture.h"
 
 using rk::Vec3;
 using rktest::RigOptions;

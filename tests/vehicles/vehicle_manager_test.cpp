@@ -4,7 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/render/render_components.h"
 #include "platform/ui/ui.h"
-#include "play/play_world.h"
+#include "support/play_world.h"
 #include "vehicles/vehicle_manager.h"
 
 using playtest::make;

@@ -42,6 +42,14 @@ public:
     bool kinematic() const { return isKinematic; }
     void setFreezeRotation(bool f);
     void setUseGravity(bool g);
+    // Loose cargo lying still may sleep: it leaves the simulation until a
+    // write to it (pose, velocity, force, any field), a contact from a moving
+    // body, a trigger entering or leaving it, or a change of what it rests
+    // on wakes it. Its events go on while it sleeps (a resting contact keeps
+    // reporting stay). Off by default: every other body is always simulated.
+    void setSleepWhenResting(bool s) { sleepWhenResting_ = s; }
+    bool sleepWhenResting() const { return sleepWhenResting_; }
+    bool sleeping() const;
 
     // Continuous forces (N, N·m), gathered during the physics-step pass and
     // applied over the next simulation step. Ignored while kinematic.
@@ -67,6 +75,7 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+    bool sleepWhenResting_ = false;
 };
 
 class Collider : public Component {

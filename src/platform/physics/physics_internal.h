@@ -60,9 +60,20 @@ struct RigidBody::Impl {
     uint64_t poseVersion = ~uint64_t(0);
     btVector3 preStepVelocity{0, 0, 0};
     int wheelCount = 0;  // working wheel colliders under it
+    bool appliedSleep = false;  // sleepWhenResting as last applied
+    bool awakeBeforeStep = true;
+    // Kinematic and riding under another body's object (gravel held in a
+    // bed): it never collides with that carrier, which it would otherwise
+    // push from inside.
+    const Impl* carrier = nullptr;
+    const GameObject* carrierFrom = nullptr;  // the parent it was found from
 
     GameObject& object() const { return *comp->gameObject(); }
     bool dynamic() const { return inWorld && !appliedKinematic; }
+    bool asleep() const { return inWorld && rb && !rb->isActive(); }
+    // Puts it in the simulation now; bodies that may sleep may fall asleep
+    // again once they rest, all others never do.
+    void wake();
     // Object pose <-> Bullet transform (origin at the centre of mass).
     btTransform bodyTransformFromObject() const;
     void writeBackPose();
@@ -119,6 +130,7 @@ struct RkFilter;
 
 struct PhysicsWorld::Bt {
     btDefaultCollisionConfiguration config;
+    std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> createFuncs;  // outlive the dispatcher
     std::unique_ptr<RkDispatcher> dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -142,6 +154,8 @@ struct PhysicsWorld::Bt {
     void removeCollider(Collider::Impl* c);
     void forgetPairsOf(const Collider* c);
     void forgetPairsOfBody(const RigidBody::Impl* b);
+    // Wakes sleeping bodies whose bounds meet this object's.
+    void wakeAround(const btCollisionObject* o);
 };
 
 // Whether two Bullet objects may touch (broadphase filter and dispatcher).

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/swept_world.h"
+#include "platform/physics/trigger_overlap.h"
 
 namespace rk {
 
@@ -47,6 +48,11 @@ bool pairAllowed(const PhysicsWorld::Bt& bt, const btCollisionObject* a, const b
     if (oa && oa == ob) return false;
     if (ra->kind == ObjectRec::Kind::Body && ra->body->solids.empty()) return false;
     if (rb->kind == ObjectRec::Kind::Body && rb->body->solids.empty()) return false;
+    if (ra->kind == ObjectRec::Kind::Body && rb->kind == ObjectRec::Kind::Body) {
+        // Two kinematic bodies never touch; a rider never touches its carrier.
+        if (ra->body->appliedKinematic && rb->body->appliedKinematic) return false;
+        if (oa->carrier == ob || ob->carrier == oa) return false;
+    }
     const bool ta = ra->kind == ObjectRec::Kind::Trigger;
     const bool tb = rb->kind == ObjectRec::Kind::Trigger;
     if (ta && tb) return false;
@@ -113,6 +119,7 @@ void PhysicsWorld::Bt::removeBody(RigidBody::Impl* b) {
     b->active = false;
     bodies.erase(std::remove(bodies.begin(), bodies.end(), b), bodies.end());
     if (b->inWorld && b->rb) {
+        wakeAround(b->rb.get());
         world->removeRigidBody(b->rb.get());
         b->inWorld = false;
     }
@@ -134,7 +141,10 @@ void PhysicsWorld::Bt::addCollider(Collider::Impl* c) {
 void PhysicsWorld::Bt::removeCollider(Collider::Impl* c) {
     c->active = false;
     colliders.erase(std::remove(colliders.begin(), colliders.end(), c), colliders.end());
-    if (c->object && c->inWorld) world->removeCollisionObject(c->object.get());
+    if (c->object && c->inWorld) {
+        wakeAround(c->object.get());
+        world->removeCollisionObject(c->object.get());
+    }
     c->inWorld = false;
     if (auto* o = c->owner) {
         // The body's shape still holds this collider's shape until the next
@@ -164,12 +174,51 @@ void PhysicsWorld::Bt::forgetPairsOfBody(const RigidBody::Impl* b) {
     for (auto* c : b->triggers) forgetPairsOf(c->comp);
 }
 
+void RigidBody::Impl::wake() {
+    if (!rb) return;
+    if (appliedSleep && !appliedKinematic) {
+        rb->forceActivationState(ACTIVE_TAG);
+        rb->setDeactivationTime(0);
+    } else {
+        rb->forceActivationState(DISABLE_DEACTIVATION);
+    }
+}
+
+void PhysicsWorld::Bt::wakeAround(const btCollisionObject* o) {
+    if (!o || !o->getCollisionShape()) return;
+    btVector3 mn, mx;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+    const btVector3 slack(0.05f, 0.05f, 0.05f);
+    mn -= slack;
+    mx += slack;
+    for (auto* body : bodies) {
+        if (!body->asleep()) continue;
+        btVector3 bmn, bmx;
+        body->rb->getAabb(bmn, bmx);
+        if (TestAabbAgainstAabb2(mn, mx, bmn, bmx)) body->wake();
+    }
+}
+
+// Which body object, if any, carries a kinematic body's object: the
+// nearest working body above it.
+static const RigidBody::Impl* carrierOf(RigidBody::Impl* b) {
+    b->carrierFrom = b->object().parent();
+    if (!b->comp->isKinematic) return nullptr;
+    for (const GameObject* o = b->object().parent(); o; o = o->parent())
+        for (auto& comp : o->components()) {
+            auto* rb = dynamic_cast<RigidBody*>(comp.get());
+            if (rb && rb->working() && rb->impl() && rb->impl()->active) return rb->impl();
+        }
+    return nullptr;
+}
+
 // ---- The world -----------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), bt_(std::make_unique<Bt>()) {
     Bt& b = *bt_;
     for (auto& m : b.layerMask) m = 0xffffffffu;
     b.dispatcher = std::make_unique<RkDispatcher>(&b.config, &b);
+    installTriggerOverlap(*b.dispatcher, b.config, b.createFuncs);
     b.world = std::make_unique<SweptDynamicsWorld>(b.dispatcher.get(), &b.broadphase, &b.solver, &b.config);
     b.filter = std::make_unique<RkFilter>();
     b.filter->bt = &b;
@@ -310,7 +359,14 @@ static void applyMassAndFlags(PhysicsWorld& w, RigidBody::Impl* b) {
     b->appliedAngularDrag = c.angularDrag;
     auto damping = [](float d) { return d <= 0 ? 0.0f : 1.0f - std::exp(-d); };
     rb->setDamping(damping(c.drag), damping(c.angularDrag));
-    rb->setActivationState(DISABLE_DEACTIVATION);
+    b->appliedSleep = c.sleepWhenResting();
+    // Loose gravel stops rolling as real gravel does (a sphere alone would
+    // roll on for ever) and then rests; resting means slower than a piece
+    // visibly creeps.
+    rb->setRollingFriction(b->appliedSleep ? 0.1f : 0.0f);
+    rb->setSpinningFriction(b->appliedSleep ? 0.1f : 0.0f);
+    rb->setSleepingThresholds(0.2f, 0.3f);
+    b->wake();
 }
 
 // (Re)builds a body's shape from its solid colliders and puts it in the world.
@@ -387,8 +443,9 @@ static void buildBody(PhysicsWorld& w, RigidBody::Impl* b, bool keepVelocity) {
     rb->setInterpolationLinearVelocity(lin);
     rb->setInterpolationAngularVelocity(ang);
     b->group = 1 << layerOf(&b->rec);
+    b->carrier = carrierOf(b);
     bt.world->addRigidBody(rb, b->group, -1);
-    rb->setActivationState(DISABLE_DEACTIVATION);
+    b->wake();
     b->inWorld = true;
     b->shapeDirty = false;
     b->poseVersion = chainVersion(&b->object());
@@ -539,16 +596,18 @@ void PhysicsWorld::prepare() {
             rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
             rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
             rb->clearForces();
+            body->carrier = carrierOf(body);
             b.world->addRigidBody(rb, body->group, -1);
-            rb->setActivationState(DISABLE_DEACTIVATION);
+            body->wake();
             body->poseVersion = chainVersion(&bo);
         } else if (c.mass != body->appliedMass || c.freezeRotation != body->appliedFreeze ||
                    c.useGravity != body->appliedGravity || c.drag != body->appliedDrag ||
-                   c.angularDrag != body->appliedAngularDrag) {
+                   c.angularDrag != body->appliedAngularDrag || c.sleepWhenResting() != body->appliedSleep) {
             applyMassAndFlags(*this, body);
             if (c.freezeRotation) rb->setAngularVelocity(btVector3(0, 0, 0));
         }
         if (!(c.centerOfMass == body->appliedCom)) {
+            body->wake();
             Vec3 old = body->appliedCom;
             Vec3 now = c.centerOfMass;
             if (!body->usesCompound) {
@@ -579,6 +638,16 @@ void PhysicsWorld::prepare() {
             btTransform t = body->bodyTransformFromObject();
             rb->setWorldTransform(t);
             if (!body->appliedKinematic) rb->setInterpolationWorldTransform(t);
+            body->wake();
+            // Re-parented under another carrier (or off one): pairs and
+            // contacts made under the old rule go, the broadphase refilters.
+            const RigidBody::Impl* k = bo.parent() == body->carrierFrom ? body->carrier : carrierOf(body);
+            if (k != body->carrier) {
+                b.world->removeRigidBody(rb);
+                body->carrier = k;
+                b.world->addRigidBody(rb, body->group, -1);
+                body->wake();
+            }
         }
     }
     for (auto* c : b.colliders) {
@@ -593,8 +662,12 @@ void PhysicsWorld::prepare() {
             continue;
         }
         btTransform t = c->worldTransform();
+        if (!c->owner) b.wakeAround(c->object.get());
         c->object->setWorldTransform(t);
-        if (!c->owner) c->object->setInterpolationWorldTransform(t);
+        if (!c->owner) {
+            c->object->setInterpolationWorldTransform(t);
+            b.wakeAround(c->object.get());
+        }
         b.world->updateSingleAabb(c->object.get());
     }
 }
@@ -618,13 +691,17 @@ void PhysicsWorld::step(float dt) {
     }
 
     for (auto* body : b.bodies)
-        if (body->inWorld) body->preStepVelocity = body->rb->getLinearVelocity();
+        if (body->inWorld) {
+            body->preStepVelocity = body->rb->getLinearVelocity();
+            body->awakeBeforeStep = body->rb->isActive();
+        }
 
     b.world->stepSimulation(dt, 0, dt);
     ++steps_;
 
+    // A body asleep through the whole step did not move.
     for (auto* body : b.bodies)
-        if (body->dynamic()) body->writeBackPose();
+        if (body->dynamic() && (body->awakeBeforeStep || body->rb->isActive())) body->writeBackPose();
 
     // Touching pairs of this step.
     struct Current {
@@ -717,12 +794,19 @@ void PhysicsWorld::step(float dt) {
         if (bodyObj && bodyObj != own) visit(bodyObj);
     };
     static const std::vector<ContactPoint> kNoPoints;
+    // A trigger arriving or leaving wakes a sleeping body on either side
+    // (contacts from moving bodies wake sleepers in the simulation itself).
+    auto wakePair = [](Collider* x, Collider* y) {
+        for (Collider* c : {x, y})
+            if (auto* impl = c->impl(); impl && impl->owner && impl->owner->asleep()) impl->owner->wake();
+    };
     for (auto& [key, e] : cur) {
         auto prev = b.pairs.find(key);
         // A pair whose kind changed (a trigger flag written) starts afresh.
         if (prev != b.pairs.end() && prev->second.trigger != e.trigger) prev = b.pairs.end();
         if (e.trigger) {
             if (prev != b.pairs.end()) continue;
+            wakePair(e.a, e.b);
             emit(e.a, e.b, PhysicsEvent::TriggerEnter, e.relativeSpeed, kNoPoints, false);
             emit(e.b, e.a, PhysicsEvent::TriggerEnter, e.relativeSpeed, kNoPoints, false);
         } else {
@@ -735,6 +819,7 @@ void PhysicsWorld::step(float dt) {
         if (!p.trigger) continue;
         auto now = cur.find(key);
         if (now != cur.end() && now->second.trigger) continue;
+        wakePair(p.a, p.b);
         emit(p.a, p.b, PhysicsEvent::TriggerLeave, 0, kNoPoints, false);
         emit(p.b, p.a, PhysicsEvent::TriggerLeave, 0, kNoPoints, false);
     }

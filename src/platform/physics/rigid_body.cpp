@@ -48,11 +48,22 @@ bool RigidBody::inWorld() const { return impl_ && impl_->inWorld; }
 
 // The Bullet body, joining the world first if the body became working
 // since the last step (so a force in its first physics step is not lost).
+// A body written to through a setter is awake for the next step.
+static btRigidBody* written(const RigidBody* b);
+
+bool RigidBody::sleeping() const { return impl_ && impl_->asleep(); }
+
 static btRigidBody* live(const RigidBody* b) {
     auto* i = b->impl();
     if (!i) return nullptr;
     if (i->active && !i->inWorld) i->world->prepare();
     return i->inWorld ? i->rb.get() : nullptr;
+}
+
+static btRigidBody* written(const RigidBody* b) {
+    btRigidBody* rb = live(b);
+    if (rb && !rb->isActive()) b->impl()->wake();
+    return rb;
 }
 
 Vec3 RigidBody::velocity() const {
@@ -63,7 +74,7 @@ Vec3 RigidBody::velocity() const {
 
 void RigidBody::setVelocity(Vec3 v) {
     if (isKinematic) return;
-    if (auto* rb = live(this)) rb->setLinearVelocity(toBt(v));
+    if (auto* rb = written(this)) rb->setLinearVelocity(toBt(v));
 }
 
 Vec3 RigidBody::angularVelocity() const {
@@ -74,7 +85,7 @@ Vec3 RigidBody::angularVelocity() const {
 
 void RigidBody::setAngularVelocity(Vec3 w) {
     if (isKinematic || freezeRotation) return;
-    if (auto* rb = live(this)) rb->setAngularVelocity(toBt(w));
+    if (auto* rb = written(this)) rb->setAngularVelocity(toBt(w));
 }
 
 void RigidBody::setMass(float m) { mass = m; }
@@ -105,7 +116,7 @@ Vec3 RigidBody::worldCenterOfMass() const {
 // Forces gather on the Bullet body, which clears them after its step.
 static btRigidBody* forceTarget(const RigidBody* b) {
     if (b->isKinematic) return nullptr;
-    return live(b);
+    return written(b);
 }
 
 void RigidBody::addForce(Vec3 f) {

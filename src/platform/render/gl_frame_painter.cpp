@@ -2,16 +2,24 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/engine.h"
 
 namespace rk::gl {
 
-FramePainter::~FramePainter() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
+FramePainter::~FramePainter() = default;
+
+FramePainter::Offscreen::~Offscreen() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteRenderbuffers(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+}
+
+void FramePainter::setRenderScale(float s) {
+    renderScale_ = std::isfinite(s) ? std::clamp(s, 0.25f, 1.0f) : 1.0f;
 }
 
 bool FramePainter::init(std::string& error) {
@@ -20,32 +28,45 @@ bool FramePainter::init(std::string& error) {
 }
 
 void FramePainter::paint(Engine& engine, const RenderTarget& target, const UiExtras& extras, bool advance) {
-    scene_.render(engine, target, advance);
+    const int sw = std::max(1, int(std::lround(float(target.width) * renderScale_)));
+    const int sh = std::max(1, int(std::lround(float(target.height) * renderScale_)));
+    std::string error;
+    if ((sw < target.width || sh < target.height) && scaled_.ensure(sw, sh, error)) {
+        scene_.render(engine, {scaled_.fbo, sw, sh}, advance);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glViewport(0, 0, target.width, target.height);
+    } else {
+        scene_.render(engine, target, advance);
+    }
     ui_.paint(engine, target.framebuffer, target.width, target.height, extras);
 }
 
-bool FramePainter::ensureOffscreen(int w, int h, std::string& error) {
-    if (fbo_ && fboW_ == w && fboH_ == h) return true;
-    if (!fbo_) {
-        glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &color_);
-        glGenRenderbuffers(1, &depth_);
+bool FramePainter::Offscreen::ensure(int width, int height, std::string& error) {
+    if (fbo && w == width && h == height) return true;
+    if (!fbo) {
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        error = "offscreen framebuffer of " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete";
+        error = "offscreen framebuffer of " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete";
+        w = h = 0;
         return false;
     }
-    fboW_ = w;
-    fboH_ = h;
+    w = width;
+    h = height;
     return true;
 }
 
@@ -55,10 +76,10 @@ bool FramePainter::paintToPixels(Engine& engine, int w, int h, const UiExtras& e
         error = "size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range";
         return false;
     }
-    if (!ensureOffscreen(w, h, error)) return false;
-    paint(engine, {fbo_, w, h}, extras, advance);
+    if (!readback_.ensure(w, h, error)) return false;
+    paint(engine, {readback_.fbo, w, h}, extras, advance);
     rgba.assign(size_t(w) * size_t(h) * 4, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, readback_.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -38,12 +38,27 @@ public:
     SceneRenderer& scene() { return scene_; }
     UiPainter& ui() { return ui_; }
 
+    // The 3D view is drawn at this fraction of the target in each axis and
+    // stretched to fill it; the UI is always drawn at the target's size.
+    // Clamped to [0.25, 1]; 1 draws the 3D view straight into the target.
+    void setRenderScale(float s);
+    float renderScale() const { return renderScale_; }
+    // The game's default: fewer pixels to shade, never below 0.75 a side.
+    static constexpr float kDefaultRenderScale = 0.75f;
+
 private:
-    bool ensureOffscreen(int w, int h, std::string& error);
+    // An offscreen colour and depth target of a size.
+    struct Offscreen {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int w = 0, h = 0;
+        bool ensure(int w, int h, std::string& error);
+        ~Offscreen();
+    };
     SceneRenderer scene_;
     UiPainter ui_;
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
-    int fboW_ = 0, fboH_ = 0;
+    Offscreen readback_;  // paintToPixels
+    Offscreen scaled_;    // the 3D view below full scale
+    float renderScale_ = 1;
 };
 
 // Writes RGBA rows (top first) as a PNG. False with `error` when the file

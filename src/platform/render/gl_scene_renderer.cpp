@@ -244,13 +244,17 @@ void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* m
 
 void SceneRenderer::draw(const FrameScene& scene, const RenderTarget& target) {
     stats_ = {};
+    stats_.width = target.width;
+    stats_.height = target.height;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0.18f, 0.2f, 0.23f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (scene.cameras.empty()) return;
+    if (scene.cameras.empty()) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
 
     // Each camera clears its whole viewport, so one that a later camera's
     // viewport covers entirely would be painted over: it is not drawn.
@@ -263,6 +267,14 @@ void SceneRenderer::draw(const FrameScene& scene, const RenderTarget& target) {
     std::vector<bool> hidden(n, false);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 1; j < n && !hidden[i]; ++j) hidden[i] = covers(*scene.cameras[j].camera, *scene.cameras[i].camera);
+    // The first camera drawn clears its viewport; when that is the whole
+    // target, clearing it here as well would touch every pixel twice.
+    auto whole = [](const Camera& c) {
+        return c.viewportX <= 0 && c.viewportY <= 0 && c.viewportX + c.viewportW >= 1 && c.viewportY + c.viewportH >= 1;
+    };
+    size_t first = 0;
+    while (first < n && hidden[first]) ++first;
+    if (first == n || !whole(*scene.cameras[first].camera)) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The shadow map follows the drawn main camera, else the drawn camera
     // with the largest viewport, and serves every inset.
     const CameraItem* main = nullptr;

@@ -38,6 +38,7 @@ struct RenderStats {
     size_t instancesDrawn = 0;
     size_t particles = 0;
     bool shadows = false;
+    int width = 0, height = 0;  // pixels the 3D view was drawn at
 };
 
 class SceneRenderer {

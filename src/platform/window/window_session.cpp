@@ -35,12 +35,16 @@ WindowSession::WindowSession(GameWindow& window, Engine& engine, ControlBindings
       mixer_(assetDirs("audio")) {
     std::string why;
     if (!mixer_.open(why)) messages_ << "rockyard: running silent (" << why << ")\n";
+    window_.painter().setRenderScale(options_.renderScale);
+    lastFrame_.session = this;
+    engine_.addSystem(&lastFrame_);
     window_.host().drawableSize(dw_, dh_);
     window_.host().windowSize(ww_, wh_);
     engine_.input.screenSize = {float(dw_), float(dh_)};
 }
 
 WindowSession::~WindowSession() {
+    engine_.removeSystem(&lastFrame_);
     for (auto& [id, c] : pads_) SDL_GameControllerClose(c);
 }
 
@@ -151,8 +155,22 @@ void WindowSession::applyCursor() {
     SDL_ShowCursor(engine_.cursor.visibleRequested && !lock ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void WindowSession::present() {
+    extras_.interstitialUp = ads_.cardUp();
+    extras_.interstitialPlacement = ads_.interstitial();
+    extras_.stickKnobs = bindings_.stickKnobs();
+    if (!extras_.notice.empty() && engine_.realTime() > noticeUntil_) extras_.notice.clear();
+    window_.painter().paint(engine_, {0, dw_, dh_}, extras_);
+    window_.host().swap();
+    if (++presented_ == 1)
+        messages_ << "rockyard: first frame after "
+                  << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count()
+                  << " ms on " << window_.host().rendererName() << "\n";
+}
+
 void WindowSession::run(std::chrono::steady_clock::time_point start) {
     using Clock = std::chrono::steady_clock;
+    start_ = start;
     auto last = Clock::now();
     long long frames = 0;
     while (!engine_.hasQuit()) {
@@ -168,29 +186,24 @@ void WindowSession::run(std::chrono::steady_clock::time_point start) {
         readPad();
         applyCursor();
 
-        if (options_.quitAfterFrames >= 0 && frames + 1 >= options_.quitAfterFrames) engine_.quit();
+        // The Nth frame is the quitting one, and is still shown.
+        if (options_.quitAfterFrames >= 0 && frames + 1 >= options_.quitAfterFrames) {
+            engine_.quit();
+            lastFrame_.armed = true;
+        }
         engine_.input.screenSize = {float(dw_), float(dh_)};
         const auto now = Clock::now();
         const double delta = std::chrono::duration<double>(now - last).count();
         last = now;
         engine_.runFrame(delta);
         ++frames;
-        if (frames == 1)
-            messages_ << "rockyard: first frame after "
-                      << std::chrono::duration<double, std::milli>(Clock::now() - start).count() << " ms on "
-                      << window_.host().rendererName() << "\n";
         mixer_.update(engine_);
         if (engine_.hasQuit()) break;
-
-        extras_.interstitialUp = ads_.cardUp();
-        extras_.interstitialPlacement = ads_.interstitial();
-        extras_.stickKnobs = bindings_.stickKnobs();
-        if (!extras_.notice.empty() && engine_.realTime() > noticeUntil_) extras_.notice.clear();
-        window_.painter().paint(engine_, {0, dw_, dh_}, extras_);
-        window_.host().swap();
+        present();
 
         // Without a working swap interval (software GL, no vsync) hold
-        // the loop near 60 frames a second.
+        // the loop near 60 frames a second, unless measuring.
+        if (options_.uncapped) continue;
         const double spent = std::chrono::duration<double>(Clock::now() - now).count();
         if (spent < 1.0 / 62) SDL_Delay(Uint32((1.0 / 62 - spent) * 1000));
     }

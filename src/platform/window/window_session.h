@@ -28,6 +28,8 @@ struct WindowSessionOptions {
     bool desktopPointer = false;
     long long quitAfterFrames = -1;  // < 0: until the window closes or the game quits
     std::string screenshotDir = ".";  // where F12 writes screenshots
+    float renderScale = gl::FramePainter::kDefaultRenderScale;  // the 3D view's share of each axis
+    bool uncapped = false;  // no pacing near 60 frames a second (for measuring)
 };
 
 class WindowSession {
@@ -50,6 +52,20 @@ private:
     void handleKeyDown(const SDL_Event& ev);
     void readPad();
     void applyCursor();
+    void present();
+    // Paints the last frame (the quitting one) before the quit unloads its
+    // scene, so that it too reaches the screen.
+    struct LastFramePainter : EngineSystem {
+        WindowSession* session = nullptr;
+        bool armed = false;
+        void present(Scene&, const Overlay&) override {
+            if (armed) session->present();
+            armed = false;
+        }
+    };
+    LastFramePainter lastFrame_;
+    long long presented_ = 0;
+    std::chrono::steady_clock::time_point start_;
 
     GameWindow& window_;
     Engine& engine_;

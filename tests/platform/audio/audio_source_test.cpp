@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
+#include "support/frames.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ public:
         src = obj->getComponent<rk::AudioSource>();
         e.runFrame(1.0 / 64);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) e.runFrame(1.0 / 64);
-    }
+    void frames(int n) { rktest::runFrames(e, n); }
 };
 
 TEST_F(Audio, PlayThenDelayedPlayStartsAtOnceAndRestartsOneSecondLater) {

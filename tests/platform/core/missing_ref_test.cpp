@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 #include "platform/scene/registry.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 
 using rktest::addRecorder;
 using rktest::journal;
@@ -162,6 +162,41 @@ TEST(Moments, OffAndOnWithinOnePassIsStillCalledInIt) {
     journal().clear();
     w.engine.runFrame(0.02);
     EXPECT_EQ(only("second"), (Lines{"deactivated", "activated", "step", "frame", "after", "overlay"}));
+}
+
+// What the pass snapshot is for: a component that has started, was off when
+// a pass began and is switched on by an earlier component before its turn
+// waits for the next pass of that kind; the later passes of the frame call it.
+TEST(Moments, StartedComponentSwitchedOnBeforeItsTurnSkipsThatPass) {
+    const Lines passes = {"step", "frame", "after", "overlay"};
+    for (size_t k = 0; k + 1 < passes.size(); ++k) {  // the overlay pass has no snapshot to show
+        const std::string pass = passes[k];
+        SCOPED_TRACE(pass);
+        Recorder* second = nullptr;
+        World w([&](rk::Scene& s) {
+            addRecorder(s.createObject("First"), "first");
+            second = addRecorder(s.createObject("Second"), "second");
+        });
+        w.engine.runFrame(0.02);
+        ASSERT_TRUE(second->started());
+        second->setEnabled(false);
+        bool switched = false;
+        auto* first = w.find("/First")->getComponent<Recorder>();
+        first->hook = [&](Recorder&, const std::string& m) {
+            if (m != pass || switched) return;
+            switched = true;
+            second->setEnabled(true);
+        };
+        journal().clear();
+        w.engine.runFrame(0.02);
+        ASSERT_TRUE(switched);
+        Lines expected = {"activated"};
+        expected.insert(expected.end(), passes.begin() + long(k) + 1, passes.end());
+        EXPECT_EQ(only("second"), expected);
+        journal().clear();
+        w.engine.runFrame(0.02);
+        EXPECT_EQ(only("second"), passes);
+    }
 }
 
 TEST(Moments, SceneSwitchDeactivatesThenRemovesInLoadOrder) {

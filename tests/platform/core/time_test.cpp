@@ -2,7 +2,7 @@
 // repeating calls.
 #include <gtest/gtest.h>
 
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 
 using rktest::World;
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/core/recorder.h"
+#include "support/recorder.h"
 
 using rktest::World;
 

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "platform/prefs/pref_store.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace rk {
 namespace {

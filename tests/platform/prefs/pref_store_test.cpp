@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/prefs/pref_store.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace rk {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/prefs/pref_store.h"
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace rk {
 namespace {

@@ -4,7 +4,8 @@
 #include "platform/core/engine.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_file.h"
-#include "scene_test_support.h"
+#include "support/scene_test_types.h"
+#include "support/temp_game.h"
 
 namespace fs = std::filesystem;
 

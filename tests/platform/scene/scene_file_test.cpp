@@ -6,7 +6,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/scene/scene_file.h"
-#include "scene_test_support.h"
+#include "support/scene_test_types.h"
+#include "support/temp_game.h"
 
 using scenetest::TempGame;
 

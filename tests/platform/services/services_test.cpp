@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/prefs/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/services/services.h"
 
 namespace rk {

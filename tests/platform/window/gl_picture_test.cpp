@@ -87,6 +87,29 @@ TEST_F(PictureTest, WorldRightIsPictureRightAndMirrorsFlipIt) {
     EXPECT_GT(p.at(230, 90).b, 0.9f) << "mirrored: " << str(p.at(230, 90));
 }
 
+// The 3D view below full scale is drawn smaller and stretched over the whole
+// picture: the same things in the same places.
+TEST_F(PictureTest, RenderScaleDrawsTheViewSmallerAndFillsThePicture) {
+    load([](Scene& s) { redRightBlueLeft(s, false); });
+    struct Case {
+        float scale;
+        int w, h;
+    } cases[] = {{1, 320, 180}, {0.75f, 240, 135}, {0.5f, 160, 90}, {0.1f, 80, 45}, {NAN, 320, 180}};
+    for (auto& c : cases) {
+        painter->setRenderScale(c.scale);
+        Picture p = draw();
+        const std::string what = "scale " + std::to_string(c.scale);
+        EXPECT_EQ(painter->scene().stats().width, c.w) << what;
+        EXPECT_EQ(painter->scene().stats().height, c.h) << what;
+        // The middles of the red box (x 196-230) and the blue one.
+        EXPECT_GT(p.at(213, 90).r, 0.9f) << what << " " << str(p.at(213, 90));
+        EXPECT_GT(p.at(107, 90).b, 0.9f) << what << " " << str(p.at(107, 90));
+        EXPECT_TRUE(near(p.at(160, 10), kSky)) << what << " " << str(p.at(160, 10));
+        EXPECT_TRUE(near(p.at(319, 179), kSky)) << what << ": the far corner is filled " << str(p.at(319, 179));
+    }
+    painter->setRenderScale(1);
+}
+
 TEST_F(PictureTest, InsetCameraDrawsOverTheMainViewInItsViewport) {
     load([](Scene& s) {
         testscenes::addCamera(s, "Main", {0, 0, 0}, {})->background = kSky;

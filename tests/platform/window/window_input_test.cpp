@@ -13,6 +13,7 @@
 #include "platform/window/focus_notices.h"
 #include "platform/window/sdl_input.h"
 #include "platform/window/window_scenes.h"
+#include "support/frames.h"
 
 namespace {
 
@@ -120,9 +121,7 @@ protected:
     void TearDown() override {
         if (bindings) e.removeSystem(bindings.get());
     }
-    void frame(int n = 1) {
-        for (int i = 0; i < n; ++i) e.runFrame(1.0 / 64);
-    }
+    void frame(int n = 1) { rktest::runFrames(e, n); }
     SDL_Event key(Uint32 type, SDL_Keycode k, int repeat = 0) {
         SDL_Event ev{};
         ev.type = type;

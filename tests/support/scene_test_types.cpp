@@ -1,17 +1,14 @@
-#include "scene_test_support.h"
-
-#include <atomic>
-#include <fstream>
-#include <unistd.h>
+#include "support/scene_test_types.h"
 
 #include "platform/scene/registry.h"
-
-namespace fs = std::filesystem;
 
 RK_COMPONENT_AS(SceneTestTarget, SceneTestTarget, "SceneTestTarget") {
     t.field("speed", &SceneTestTarget::speed);
     t.field("target", &SceneTestTarget::target).required();
     t.op("hit", &SceneTestTarget::hit);
+    t.op("add", &SceneTestTarget::add);
+    t.op("named", &SceneTestTarget::named);
+    t.op("point", &SceneTestTarget::point);
 }
 
 RK_COMPONENT_AS(SceneTestAll, SceneTestAll, "SceneTestAll") {
@@ -48,36 +45,3 @@ RK_COMPONENT_AS(SceneTestProbe, SceneTestProbe, "SceneTestProbe") {
         return out;
     });
 }
-
-namespace scenetest {
-
-TempGame::TempGame() {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() /
-           ("rk_scene_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)) / "game";
-    fs::remove_all(dir_.parent_path());
-    fs::create_directories(scenes());
-    fs::create_directories(prefabs());
-}
-
-TempGame::~TempGame() {
-    std::error_code ec;
-    fs::remove_all(dir_.parent_path(), ec);
-}
-
-fs::path TempGame::write(const std::string& relPath, const std::string& text) const {
-    fs::path p = dir_ / relPath;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
-}
-
-std::vector<fs::path> TempGame::roots(const std::vector<fs::path>& extra) const {
-    std::vector<fs::path> r{scenes(), prefabs()};
-    r.insert(r.end(), extra.begin(), extra.end());
-    return r;
-}
-
-fs::path fixtureGame() { return fs::path(RK_TEST_FIXTURES) / "scenes"; }
-
-}  // namespace scenetest

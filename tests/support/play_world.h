@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "support/frames.h"
 #include "state/shared_data.h"
 
 namespace playtest {
@@ -69,6 +70,9 @@ struct PlayWorld {
         return n;
     }
 };
+
+// `n` frames of 1/64 s each (several per physics step, as in a window).
+inline void frames(PlayWorld& w, int n) { rktest::runFrames(w.engine, n); }
 
 // A trigger enter as the physics world would deliver it, with `other` as
 // the entering collider's object.

@@ -1,49 +1,26 @@
-// Shared by the scene-file tests: a throwaway game folder and small
-// component types that cover every field kind.
+// Test-only component types that cover every field kind the scene files
+// know, a required reference, operations of every argument kind and a
+// validate hook: used by the scene-file tests and the fuzz targets.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/assets.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/math.h"
 #include "platform/scene/action.h"
-#include "platform/core/assets.h"
 
-namespace scenetest {
-
-// A fresh folder with scenes/ and prefabs/, removed again at the end.
-class TempGame {
-public:
-    TempGame();
-    ~TempGame();
-    TempGame(const TempGame&) = delete;
-    TempGame& operator=(const TempGame&) = delete;
-
-    const std::filesystem::path& dir() const { return dir_; }
-    std::filesystem::path scenes() const { return dir_ / "scenes"; }
-    std::filesystem::path prefabs() const { return dir_ / "prefabs"; }
-    // Writes `text` to dir()/relPath, making folders as needed.
-    std::filesystem::path write(const std::string& relPath, const std::string& text) const;
-    std::vector<std::filesystem::path> roots(const std::vector<std::filesystem::path>& extra = {}) const;
-
-private:
-    std::filesystem::path dir_;
-};
-
-// The fixture game under tests/fixtures/scenes.
-std::filesystem::path fixtureGame();
-
-}  // namespace scenetest
-
-// Test-only component types (registered in scene_test_types.cpp).
+// Registered in scene_test_types.cpp.
 struct SceneTestTarget : rk::Component {
     float speed = 1;
     rk::GameObject* target = nullptr;  // required
     int hits = 0;
     void hit() { ++hits; }
+    void add(int n) { hits += n; }
+    void named(std::string) {}
+    void point(rk::GameObject*) {}
 };
 
 struct SceneTestAll : rk::Component {

@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui_system.h"
+#include "support/frames.h"
 
 namespace menutest {
 
@@ -50,9 +51,7 @@ struct MenuWorld {
     }
 
     void frame(double dt = 1.0 / 64) { engine.runFrame(dt); }
-    void frames(int n, double dt = 1.0 / 64) {
-        for (int i = 0; i < n; ++i) engine.runFrame(dt);
-    }
+    void frames(int n, double dt = rktest::kFrameSeconds) { rktest::runFrames(engine, n, dt); }
 
     // The scene a load request switched to (runs the frame that performs it).
     std::string sceneAfterNextFrame() {

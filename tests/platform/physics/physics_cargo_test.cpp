@@ -1,0 +1,164 @@
+// Loose cargo that sleeps at rest and wakes on anything that concerns it;
+// kinematic riders that leave their carrier alone; sphere-in-box triggers
+// decided by the closed-form overlap.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/physics/physics_fixture.h"
+
+using rk::Vec3;
+using rktest::contactLines;
+using rktest::contacts;
+using rktest::logContacts;
+using rktest::PhysicsScene;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+rk::GameObject* ball(rk::Scene& s, const std::string& name, Vec3 pos, float radius, float mass) {
+    auto* o = s.createObject(name);
+    o->setPosition(pos);
+    if (mass > 0) o->addComponent<rk::RigidBody>()->mass = mass;
+    o->addComponent<rk::SphereCollider>()->radius = radius;
+    return o;
+}
+
+// A gravel piece resting on a static slab, allowed to sleep.
+struct Yard {
+    PhysicsScene w{[](rk::Scene& s) {
+        rktest::box(s, "Ground", {0, -0.5f, 0}, {20, 1, 20}, 0);
+        logContacts(ball(s, "Piece", {0, 0.2f, 0}, 0.2f, 5), "piece")->stays = true;
+        s.findPath("/Piece")->getComponent<rk::RigidBody>()->setSleepWhenResting(true);
+    }};
+    rk::RigidBody* piece() const { return w.get<rk::RigidBody>("/Piece"); }
+    void settle() {
+        for (int i = 0; i < 400 && !piece()->sleeping(); ++i) w.steps(1);
+    }
+};
+
+TEST(PhysicsCargo, RestingCargoSleepsAndEachKindOfChangeWakesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Yard&)> change;
+        bool moves;  // the piece must move afterwards
+    } cases[] = {
+        {"velocity written", [](Yard& y) { y.piece()->setVelocity({2, 0, 0}); }, true},
+        {"force added", [](Yard& y) { y.piece()->addForce({0, 2000, 0}); }, true},
+        {"pose written", [](Yard& y) { y.w.find("/Piece")->setPosition({0, 2, 0}); }, true},
+        {"field written", [](Yard& y) { y.piece()->mass = 6; }, false},
+        {"ground switched off", [](Yard& y) { y.w.find("/Ground")->setActive(false); }, true},
+        {"ground moved away", [](Yard& y) { y.w.find("/Ground")->setPosition({0, -5, 0}); }, true},
+        {"struck by a body",
+         [](Yard& y) {
+             auto* rock = rktest::box(y.w.scene(), "Rock", {0.3f, 0.75f, 0}, {0.5f, 0.5f, 0.5f}, 20);
+             rock->getComponent<rk::RigidBody>()->setVelocity({0, -3, 0});
+         },
+         true},
+    };
+    for (auto& c : cases) {
+        contacts().clear();
+        Yard y;
+        y.settle();
+        ASSERT_TRUE(y.piece()->sleeping()) << c.what;
+        // Asleep, its resting contact still reports stay every step.
+        contacts().clear();
+        y.w.steps(3);
+        EXPECT_EQ(contactLines(), (Lines{"piece stay Ground", "piece stay Ground", "piece stay Ground"})) << c.what;
+        const Vec3 before = y.w.find("/Piece")->position();
+        c.change(y);
+        y.w.steps(2);
+        EXPECT_FALSE(y.piece()->sleeping()) << c.what;
+        if (!c.moves) continue;
+        y.w.steps(10);
+        EXPECT_FALSE(y.w.find("/Piece")->position() == before) << c.what;
+    }
+}
+
+TEST(PhysicsCargo, ATriggerPassingOverSleepingCargoIsHeardAndWakesIt) {
+    contacts().clear();
+    Yard y;
+    auto* scoop = rktest::box(y.w.scene(), "Scoop", {5, 0.2f, 0}, {1, 1, 1}, 1);
+    scoop->getComponent<rk::RigidBody>()->isKinematic = true;
+    auto* mouth = y.w.scene().createObject("Mouth", scoop);
+    auto* mc = mouth->addComponent<rk::BoxCollider>();
+    mc->isTrigger = true;
+    mc->size = {1, 1, 1};
+    scoop->getComponent<rk::BoxCollider>()->center = {0, 5, 0};  // its solid part passes above
+    logContacts(mouth, "mouth");
+    y.settle();
+    ASSERT_TRUE(y.piece()->sleeping());
+    contacts().clear();
+    scoop->setPosition({0, 0.2f, 0});
+    y.w.steps(1);
+    EXPECT_EQ(contactLines(), (Lines{"piece stay Ground", "piece enter Mouth", "mouth enter Piece"}));
+    EXPECT_FALSE(y.piece()->sleeping());
+}
+
+TEST(PhysicsCargo, OtherBodiesNeverSleep) {
+    PhysicsScene w([](rk::Scene& s) {
+        rktest::box(s, "Ground", {0, -0.5f, 0}, {20, 1, 20}, 0);
+        ball(s, "Rock", {0, 0.2f, 0}, 0.2f, 5);
+    });
+    w.steps(300);
+    EXPECT_FALSE(w.get<rk::RigidBody>("/Rock")->sleeping());
+}
+
+// A kinematic piece held inside a carrier's body (gravel in a bed) does not
+// push the carrier, but still pushes any other dynamic body.
+TEST(PhysicsCargo, ARiderLeavesItsCarrierAloneButPushesOthers) {
+    PhysicsScene w(
+        [](rk::Scene& s) {
+            auto* truck = rktest::box(s, "Truck", {0, 0, 0}, {2, 1, 4}, 1000);
+            auto* held = ball(s, "Held", {0, 0, 1}, 0.4f, 5);
+            held->setParent(truck, true);
+            held->getComponent<rk::RigidBody>()->isKinematic = true;
+            rktest::box(s, "Crate", {0, 0, 10}, {1, 1, 1}, 10);
+        },
+        {0, 0, 0});
+    w.steps(20);
+    EXPECT_EQ(w.get<rk::RigidBody>("/Truck")->velocity(), Vec3{});
+    // Carried into the crate, the held piece shoves it.
+    w.find("/Truck")->setPosition({0, 0, 8.3f});
+    w.steps(5);
+    EXPECT_GT(w.get<rk::RigidBody>("/Crate")->velocity().z, 0.1f);
+}
+
+// A sphere of radius 0.3 against a box trigger of half size 1 whose edges
+// the default margin rounds (an inner box of half size 0.96 grown by 0.04):
+// they overlap when the centre is within 0.34 of the inner box.
+TEST(PhysicsCargo, SphereInBoxTriggerOverlapsWhereTheRoundedBoxIs) {
+    struct Case {
+        Vec3 centre;
+        bool inside;
+    } cases[] = {
+        {{0, 0, 0}, true},              // deep inside
+        {{1.25f, 0, 0}, true},          // off a face by 0.29
+        {{1.35f, 0, 0}, false},         // 0.39
+        {{1.15f, 1.15f, 0}, true},      // off an edge by 0.27
+        {{1.25f, 1.25f, 0}, false},     // 0.41
+        {{1.12f, 1.12f, 1.12f}, true},  // off a corner by 0.28
+        {{1.22f, 1.22f, 1.22f}, false}, // 0.45
+    };
+    for (auto& c : cases) {
+        contacts().clear();
+        PhysicsScene w(
+            [&](rk::Scene& s) {
+                auto* t = s.createObject("Zone");
+                auto* bc = t->addComponent<rk::BoxCollider>();
+                bc->size = {2, 2, 2};
+                bc->isTrigger = true;
+                logContacts(t, "zone");
+                auto* p = ball(s, "Piece", {0, 0, -20}, 0.3f, 1);
+                p->getComponent<rk::RigidBody>()->isKinematic = true;
+            },
+            {0, 0, 0});
+        w.steps(1);
+        w.find("/Piece")->setPosition(c.centre);
+        w.steps(1);
+        EXPECT_EQ(contactLines(), c.inside ? Lines{"zone enter Piece"} : Lines{})
+            << c.centre.x << "," << c.centre.y << "," << c.centre.z;
+    }
+}
+
+}  // namespace
