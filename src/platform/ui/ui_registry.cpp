@@ -42,7 +42,7 @@ RK_COMPONENT_AS(Button, Button, "Button") {
 }
 
 RK_COMPONENT_AS(UiOverlap, UiOverlap, "UiOverlap") {
-    t.field("sitsOn", &UiOverlap::sitsOn).required();
+    t.field("sitsOn", &UiOverlap::sitsOn);
     t.field("reason", &UiOverlap::reason);
 }
 
