@@ -28,7 +28,7 @@ def shared_ui():
     kids = [
         O("GameOver", comps=[
             C("GameOverScript", help1="/UI/Help2", Feedback="/UI/Rate", help="/UI/Help", pause="/UI/Pause"),
-            C("AppPaused")]),
+            C("AppPaused"), C("AdsCalling")]),
         O("PlayScreen", comps=[
             C("GamePlayScript", Objective="/UI/Briefing", Pause="/UI/Pause", TextUpper="/UI/Briefing/Card/Upper",
               TextLower="/UI/Briefing/Card/Lower", canvas="/UI/Loading", slide="/UI/Slide")]),
@@ -51,11 +51,13 @@ def shared_ui():
             # stops a second after the card opens and runs again when it closes.
             comps=[C("clickdisabler", OBJ1="/UI/Briefing")] + freezing("/UI/Briefing")),
         _card("Pause", "Paused", [
-            button("Resume", (0.5, 0.5), (0, 90), (300, 64), "Resume", go("resume"), back=True),
+            button("Resume", (0.5, 0.5), (0, 90), (300, 64), "Resume",
+                   go("resume") + [call(GO, "AllBannersHide", component="AdsCalling")], back=True),
             button("Restart", (0.5, 0.5), (0, 10), (300, 64), "Restart", go("restartlevel1", 0)),
             button("Help", (0.5, 0.5), (0, -70), (300, 64), "Help", go("help_")),
             button("Menu", (0.5, 0.5), (0, -150), (300, 64), "Main Menu", go("mainmenu", 0)),
-        ], comps=freezing("/UI/Pause"), size=(640, 480)),
+        ], comps=freezing("/UI/Pause") + [
+            C("OnEvent", onEnable=[call(GO, "bannerShow", 1, component="AdsCalling")])], size=(640, 480)),
         _card("Help", "How to play", [
             text_el("Text", (0.5, 0.5), (0, 20), (600, 160),
                     "Gas and Reverse drive, Left and Right steer. The sticks work the machine's arm, "
@@ -74,9 +76,13 @@ def shared_ui():
             button("Menu", (0.5, 0), (200, 60), (170, 70), "Menu", go("mainmenu", 0), back=True),
         ], comps=[C("onactive", dis=True, txt1="/UI/LevelComplete/Dim/Card/Upper",
                     txt2="/UI/LevelComplete/Dim/Card/Lower"),
-                  C("feedback", feedback_="/UI/Rate")]),
+                  C("feedback", feedback_="/UI/Rate"),
+                  C("canvas_disabler", gmr="/UI/Briefing"),
+                  C("AudioSource", clip="level_complete_horn"), C("audiodis")]),
         _card("Defeat", "Helicopter Destroyed", [
-            text_el("Text", (0.5, 0.5), (0, 20), (600, 60), "You ran out of hearts.", font=24)] + failure_buttons,
+            text_el("Text", (0.5, 0.5), (0, 20), (600, 60), "You ran out of hearts.", font=24),
+            button("Retry", (0.5, 0), (-130, 60), (220, 70), "Retry", go("restart_1")),
+            failure_buttons[1]],
             comps=freezing("/UI/Defeat")),
         _card("TimeUp", "Time Up", [
             text_el("Text", (0.5, 0.5), (0, 20), (600, 60), "The clock ran out.", font=24)] + failure_buttons,
@@ -86,7 +92,8 @@ def shared_ui():
             comps=freezing("/UI/LevelFailed")),
         _card("Rate", "Enjoying the game?", [
             button("Rate", (0.5, 0), (-130, 60), (220, 70), "Rate it", go("feedback_call")),
-            button("Later", (0.5, 0), (130, 60), (220, 70), "Later", go("feedback_dis"), back=True),
+            button("Later", (0.5, 0), (130, 60), (220, 70), "Later",
+                   go("feedback_dis") + [call(GO, "ShowInterstitialAd", 4, component="AdsCalling")], back=True),
         ], sort=18),
         _card("FirstHelp", "Welcome to the site", [
             text_el("Text", (0.5, 0.5), (0, 20), (600, 160),
@@ -99,11 +106,12 @@ def shared_ui():
 
 
 def hud():
-    """Screen markers for the orbit cameras' drag rectangle (the whole screen), score and money."""
+    """Screen markers for the orbit cameras' drag rectangle, score and money. The rectangle is the open
+    middle of the screen: a finger there turns the view, a finger on a control at the edges does not."""
     def marker(name, anchor):
         return O(name, comps=[rect(anchor, (0, 0), (0, 0))])
     return canvas("HUD", 5, [
-        marker("Mix", (0, 0.5)), marker("Max", (1, 0.5)), marker("Miy", (0.5, 0)), marker("May", (0.5, 1)),
+        marker("Mix", (0.25, 0.5)), marker("Max", (0.75, 0.5)), marker("Miy", (0.5, 0.25)), marker("May", (0.5, 0.75)),
         # Beside the pause button, clear of the objective banner at the top
         # and above the side mirrors.
         text_el("Score", (0, 1), (150, -30), (180, 36), "0", font=24, color=[1, 1, 0.6, 1], align="left"),
@@ -123,7 +131,7 @@ def drive_controls(panel):
         hold_button("Gas", (1, 0), (-40, 40), (130, 210), "GAS", [tc("CarAccelForward", 1.0)],
                     [tc("CarAccelForwardstop", 0.0)], color=(0.15, 0.6, 0.2, 0.85)),
         hold_button("Reverse", (1, 0), (-190, 40), (130, 150), "REV", [tc("CarAccelBack", -1.0), tc("BrakeSound_")],
-                    [tc("back_relase")], color=(0.7, 0.15, 0.1, 0.85)),
+                    [tc("back_relase"), tc("StopReverseSound")], color=(0.7, 0.15, 0.1, 0.85)),
         hold_button("Handbrake", (1, 0), (-340, 40), (120, 90), "HB", [tc("CarHandBrake", True)],
                     [tc("CarHandBrake", False)]),
         hold_button("Left", (0, 0), (40, 40), (150, 150), "<", [tc("CarSteer", -1.0)], [tc("CarSteer", 0.0)]),
@@ -150,13 +158,19 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
         stick("TipStick", (1, 0), (-340, 200), 160, "", "V2", "Tip bed"),
         button("Camera", (1, 1), (-30, -30), (110, 60), "View", vm("CamSwitchBtn")),
         button("Mirrors", (1, 1), (-160, -30), (110, 60), "Mirrors", vm("SwitchCam_SideMirrors")),
+        # Left of Mirrors in the top row, clear of the objective banner and
+        # of the right mirror below.
+        button("Wide", (1, 1), (-290, -30), (100, 60), "Wide",
+               [call(panel, "disable_them_other", component="Disabler")]),
+        text_el("WideBadge", (1, 1), (-160, -30), (110, 60), "WIDE", font=22, color=[1, 0.85, 0.3, 1], active=False),
         panel_bg("MirrorFrame", [0, 0, 0, 0.5], anchor=(0.5, 1), pos=(0, -20), size=(400, 30), active=False,
                  raycast=False),
     ] + (extra_kids or [])
+    wide = C("Disabler", OBJ1=panel + "/Mirrors", EOBJ1=panel + "/WideBadge", cam=truck + "/OrbitCam")
     manager = C("VehicleManager", Camera_External=truck + "/OrbitCam", All_trucks=[truck, "/Spare", "/Spare"],
                 SteeringCamm=panel + "/Wheel", RightSteer=panel + "/Right", LeftSteer=panel + "/Left",
                 SteeringObject=panel + "/Wheel", SideMirror_Bg=panel + "/MirrorFrame")
-    return _panel(name, panel, kids, comps=[manager, C("AudioSource", clip="click")] + (extra_comps or []))
+    return _panel(name, panel, kids, comps=[manager, wide, C("AudioSource", clip="click")] + (extra_comps or []))
 
 
 def excavator_panel(panel, name="ExcavatorPanel"):
@@ -189,9 +203,23 @@ def roller_panel(panel, name="RollerPanel"):
     ])
 
 
+def _sits_on(obj, under, reason):
+    """Declares that `obj` is meant to lie on `under` (docs/ui-layout.md)."""
+    obj.setdefault("components", []).append(C("UiOverlap", sitsOn=under, reason=reason))
+    return obj
+
+
 def heli_panel(panel, heli, name="HeliPanel"):
+    drag = lambda op: [call(panel + "/DragArea", op, component="draged_event")]
     kids = [
-        stick("LiftStick", (0, 0.5), (150, -60), 200, "", "V1", "Lift"),
+        # First, so that every control lies over it.
+        O("DragArea", comps=[C("UiRect", anchorMin=[0.25, 0.2], anchorMax=[0.75, 0.8], pivot=[0.5, 0.5],
+                               anchoredPosition=[0, 0], sizeDelta=[0, 0]),
+                             C("UiImage", color=[1, 1, 1, 0]), C("PointerEvents", onDown=drag("enter"),
+                                                                  onUp=drag("release")),
+                             C("draged_event")]),
+        _sits_on(stick("LiftStick", (0, 0.5), (150, -60), 200, "", "V1", "Lift"), panel + "/DragArea",
+                 "the drag area is the open middle of the screen, drawn first; the stick's inner edge lies on it"),
         O("FlightStick", active=False, kids=[stick("Stick", (1, 0.5), (-150, -60), 220, "Horizontal", "Vertical",
                                                    "Fly")]),
         button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")],
