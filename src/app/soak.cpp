@@ -203,6 +203,16 @@ double memoryGrowth(const std::vector<uint64_t>& samples, double warmupFraction)
     return first > 0 ? (last - first) / first : 0;
 }
 
+double sameLevelGrowth(const std::vector<uint64_t>& atStart, const std::vector<uint64_t>& atEnd) {
+    if (atStart.empty() || atEnd.empty()) return 0;
+    double first = 0, last = 0;
+    for (uint64_t v : atStart) first += double(v);
+    for (uint64_t v : atEnd) last += double(v);
+    first /= double(atStart.size());
+    last /= double(atEnd.size());
+    return first > 0 ? (last - first) / first : 0;
+}
+
 // ---- The soak run -----------------------------------------------------------
 
 namespace {
@@ -248,6 +258,7 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
     uint64_t peak = 0, finalRss = 0;
     double gameSeconds = 0, warmupSeconds = 0;
     std::vector<uint64_t> samples;
+    std::vector<uint64_t> firstAtStart, firstAtEnd;  // the first level's RSS at both ends
     std::string saveProblem;
     long long frames = 0;
     int loads = 0, presses = 0;
@@ -277,9 +288,16 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
         // allocator keeps the high-water mark of the busiest level).
         const long long warmupFrames = std::min(framesPerLevel, framesPerSecond * 10);
         warmupSeconds = double(warmupFrames * (o.lastLevel - o.firstLevel + 1)) * dt;
-        for (int pass = 0; pass < 2; ++pass)
-        for (int level = o.firstLevel; level <= o.lastLevel && failed.empty(); ++level) {
-            const bool measured = pass == 1;
+        // Pass 1 is measured; pass 2 plays the first level once more, so
+        // memory is compared on the same level at both ends of the run
+        // (levels differ in what they hold, so the first and the last level
+        // of a run say nothing about growth).
+        for (int pass = 0; pass < 3; ++pass)
+        for (int level = o.firstLevel; level <= (pass == 2 ? o.firstLevel : o.lastLevel) && failed.empty(); ++level) {
+            const bool measured = pass >= 1;
+            std::vector<uint64_t>* sameLevel = pass == 1 && level == o.firstLevel ? &firstAtStart
+                                               : pass == 2                       ? &firstAtEnd
+                                                                                 : nullptr;
             const long long levelFrames = measured ? framesPerLevel : warmupFrames;
             auto load = [&]() {
                 engine.prefs().setInt(PrefKeys::levelseleted, level);
@@ -312,6 +330,7 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
                     }
                     const uint64_t rss = residentBytes();
                     if (measured) samples.push_back(rss);
+                    if (sameLevel) sameLevel->push_back(rss);
                     peak = std::max(peak, rss);
                 }
             }
@@ -326,9 +345,10 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
         gameSeconds = double(frames) * dt;
     }
 
-    const double growth = memoryGrowth(samples, 0);
+    const double growth = sameLevelGrowth(firstAtStart, firstAtEnd);
     if (failed.empty() && growth >= 0.05)
-        fail("memory", "resident memory grew " + std::to_string(growth * 100) + " % from the first to the last tenth of the run");
+        fail("memory", "resident memory grew " + std::to_string(growth * 100) + " % on level " + std::to_string(o.firstLevel) +
+                           " from its first play to its play at the end of the run");
 
     {
         std::string problem;
@@ -346,9 +366,9 @@ int runSoak(const SoakOptions& o, std::ostream& out, std::ostream& err) {
                   "soak: levels %d-%d, seed %llu\n"
                   "game time played: %.1f s (%.1f s of warm-up; %lld frames, %d scene loads, %d button presses)\n"
                   "wall time: %.1f s\n"
-                  "peak RSS: %.1f MB\nfinal RSS: %.1f MB\nmemory growth after warm-up: %.2f %%\n",
+                  "peak RSS: %.1f MB\nfinal RSS: %.1f MB\nmemory growth on level %d, first play to last: %.2f %%\n",
                   o.firstLevel, o.lastLevel, (unsigned long long)o.seed, gameSeconds, warmupSeconds, frames, loads, presses, wall,
-                  mb(peak), mb(finalRss), growth * 100);
+                  mb(peak), mb(finalRss), o.firstLevel, growth * 100);
     out << line;
     out << (failed.empty() ? "soak: all checks held\n" : "soak: FAILED (" + failed + ")\n");
     if (!saveProblem.empty()) {

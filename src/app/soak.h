@@ -10,6 +10,7 @@
 // runSoak plays every level for a stretch of game time and checks, once a
 // second of game time, that no object's pose and no body's velocity holds
 // a NaN or an infinity; at the end, that resident memory stopped growing
+// (the first level, played again last, holds no more than it did first)
 // and that the store file reopens with what was flushed.
 #pragma once
 
@@ -74,6 +75,11 @@ uint64_t residentBytes();
 // runSoak samples only after its warm-up pass (every level once, 10 s each)
 // and passes 0.
 double memoryGrowth(const std::vector<uint64_t>& samples, double warmupFraction = 0.1);
+
+// Growth of the mean of `atEnd` over the mean of `atStart`: one level's RSS
+// samples when it was played first and when it was played again at the end
+// of the run. runSoak's memory check.
+double sameLevelGrowth(const std::vector<uint64_t>& atStart, const std::vector<uint64_t>& atEnd);
 
 struct SoakOptions {
     double minutesPerLevel = 1;

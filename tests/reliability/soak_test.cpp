@@ -29,7 +29,8 @@ TEST(Soak, EveryLevelHoldsItsChecksUnderRandomPlay) {
     EXPECT_EQ(r.fault(), "") << r.err;
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("soak: all checks held"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("game time played: 400.0 s"), std::string::npos) << r.out;
+    // 10 s of warm-up a level, 30 s a level, and level 1 once more at the end.
+    EXPECT_NE(r.out.find("game time played: 430.0 s"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("peak RSS:"), std::string::npos) << r.out;
 }
 
@@ -62,6 +63,15 @@ TEST(SoakMemory, GrowthIsMeasuredAfterWarmUpBetweenFirstAndLastTenth) {
         {leak, (1950.0 - 1140.0) / 1140.0},
     };
     for (auto& c : cases) EXPECT_NEAR(rk::app::memoryGrowth(c.samples), c.growth, 1e-9) << c.samples.size();
+}
+
+TEST(SoakMemory, TheSameLevelIsComparedAtBothEnds) {
+    using rk::app::sameLevelGrowth;
+    EXPECT_EQ(sameLevelGrowth({}, {100}), 0);
+    EXPECT_EQ(sameLevelGrowth({100}, {}), 0);
+    EXPECT_NEAR(sameLevelGrowth({100, 100}, {100, 100}), 0, 1e-12);
+    EXPECT_NEAR(sameLevelGrowth({90, 110}, {105, 115}), 0.1, 1e-12);
+    EXPECT_NEAR(sameLevelGrowth({200}, {190}), -0.05, 1e-12);
 }
 
 }  // namespace

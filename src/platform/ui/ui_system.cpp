@@ -578,6 +578,10 @@ void UiSystem::updateWheels(Scene&) {
 
 void UiSystem::record(UiDispatch::Kind k, const Press& p) {
     dispatches_.push_back({k, p.target->path(), p.finger, engine_.frameCount()});
+    // An observer record like the engine's: a long-running game keeps only
+    // the recent ones (every press, with its path, piled up for good).
+    const size_t limit = engine_.records.limit;
+    if (limit > 0 && dispatches_.size() > 2 * limit) keepLast(dispatches_, limit);
 }
 
 // ---- Deactivation -------------------------------------------------------------
