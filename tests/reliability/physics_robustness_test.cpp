@@ -1,9 +1,11 @@
-// The play scene's bodies under abuse: machines at full throttle into the
-// rim of the map and off the mountain ramp, cargo dropped from height, the
-// helicopter exploding in the air. Through all of it no body may sink into
+// The play scene's bodies under abuse: every ground machine at full
+// throttle at every edge of the site (forward and in reverse) and off the
+// mountain road, the helicopter flown at every edge, cargo dropped from
+// height, the helicopter exploding in the air. Through all of it no body may sink into
 // the terrain, leave the site or turn non-finite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -27,7 +29,9 @@ using rk::Vec3;
 // sink into their suspension); more than this is a fall through.
 constexpr float kGroundMargin = 0.75f;
 constexpr float kBoundsMargin = 2.0f;
-constexpr float kCeiling = 400.0f;
+constexpr float kCeiling = 252.0f;  // the site's ceiling is at 250 m
+// The fence stands 195 m out from the centre on every side.
+constexpr float kFence = 195.0f;
 
 class PlayScene {
 public:
@@ -125,22 +129,20 @@ struct Drive {
     float yaw;
     const char* steer;  // "Left", "Right" or "" (straight)
     float seconds;
+    const char* pedal = "Gas";  // or "Reverse"
 };
 
 // The rim rises to 40 m at the edge of the 400 m site; the mountain ramp
 // runs north along x = 150 from z 15 to z 135.
 const Drive kDrives[] = {
+    // Where a player holding W from the start of level 1 ends up: north up
+    // the main road, past the drill field and up the slope beyond it (the
+    // drive starts past the first checkpoint, whose stage change lets go of
+    // the panel's pedal).
+    {"truck north up the main road past the drill field", 1, "/Levels/L1/Machines/Truck", "/Levels/L1/Panels/TruckPanel", {0, 1.2f, 90}, 0, "", 25},
     {"truck south into the rim, turning", 1, "/Levels/L1/Machines/Truck", "/Levels/L1/Panels/TruckPanel", {0, 1.2f, -120}, 180, "Right", 25},
     {"truck off the side of the mountain ramp", 9, "/Levels/L9/Machines/TruckSet/Truck", "/Levels/L9/Machines/TruckSet/TruckPanel", {150, 1.2f, 110}, -90, "", 20},
     {"truck down the mountain ramp in reverse steering", 9, "/Levels/L9/Machines/TruckSet/Truck", "/Levels/L9/Machines/TruckSet/TruckPanel", {150, 1.2f, 130}, 180, "Left", 20},
-};
-
-// Straight at the west rim, a machine climbs it and drives off the edge of
-// the site (the truck at x -210, y 31 after 8 s; the roller at x -203 after
-// 12 s): the rim is a slope, not a wall. Off until the site is closed.
-const Drive kRimDrives[] = {
-    {"truck west into the rim", 1, "/Levels/L1/Machines/Truck", "/Levels/L1/Panels/TruckPanel", {-120, 1.2f, 80}, -90, "", 25},
-    {"roller west into the rim", 6, "/Levels/L6/Machines/Roller", "/Levels/L6/Panels/RollerPanel", {-120, 1.2f, -30}, -90, "", 30},
 };
 
 void drive(const Drive& d) {
@@ -153,12 +155,14 @@ void drive(const Drive& d) {
         s.place(machine, {d.start.x, s.ground(d.start.x, d.start.z) + d.start.y, d.start.z}, d.yaw);
         s.frames(1);
         const Vec3 from = machine->position();
-        s.hold(std::string(d.panel) + "/Gas");
+        s.hold(std::string(d.panel) + "/" + d.pedal);
         if (*d.steer) s.hold(std::string(d.panel) + "/" + d.steer);
         s.run(d.seconds);
         const Vec3 to = machine->position();
         // The throttle must have done something, or the test proves nothing.
         EXPECT_GT(std::hypot(to.x - from.x, to.z - from.z), 10.0f) << "the machine barely moved";
+        EXPECT_LT(std::max(std::fabs(to.x), std::fabs(to.z)), kFence + 1.5f) << "it passed the fence, at (" << to.x
+                                                                             << ", " << to.z << ")";
         EXPECT_GT(s.checks, 0);
     }
 }
@@ -167,8 +171,82 @@ TEST(PhysicsRobustness, MachinesAtFullThrottleStayOnTheSite) {
     for (const Drive& d : kDrives) drive(d);
 }
 
-TEST(PhysicsRobustness, DISABLED_MachinesDrivenStraightAtTheRimStayOnTheSite) {
-    for (const Drive& d : kRimDrives) drive(d);
+// Every ground machine driven straight at every edge of the site, forward
+// and in reverse, and off the far end of the mountain road: the fence (and
+// the walls behind it) must hold each one inside.
+struct Machine {
+    const char* name;
+    int level;
+    const char* path;
+    const char* panel;
+};
+const Machine kGroundMachines[] = {
+    {"truck", 1, "/Levels/L1/Machines/Truck", "/Levels/L1/Panels/TruckPanel"},
+    {"excavator", 2, "/Levels/L2/Machines/Excavator", "/Levels/L2/Panels/ExcavatorPanel"},
+    {"crane", 3, "/Levels/L3/Machines/Crane", "/Levels/L3/Panels/CranePanel"},
+    {"drill rig", 4, "/Levels/L4/Machines/DrillRig", "/Levels/L4/Panels/DrillPanel"},
+    {"roller", 6, "/Levels/L6/Machines/Roller", "/Levels/L6/Panels/RollerPanel"},
+};
+struct Edge {
+    const char* name;
+    float x, z;   // where the drive starts
+    float yaw;    // facing the edge
+};
+// The north drive starts on the flight line: straight north of the depot
+// the slope below the fence is too steep for the slow machines to climb.
+const Edge kEdges[] = {
+    {"north", -45, 150, 0}, {"south", 0, -150, 180}, {"east", 150, -40, 90}, {"west", -150, 40, -90}};
+
+class MachineAtTheEdges : public ::testing::TestWithParam<Machine> {};
+
+TEST_P(MachineAtTheEdges, StaysOnTheSiteForwardAndInReverse) {
+    const Machine& m = GetParam();
+    for (const Edge& e : kEdges)
+        for (bool reverse : {false, true}) {
+            const std::string name = std::string(m.name) + " " + (reverse ? "in reverse " : "") + "to the " + e.name;
+            drive({name.c_str(), m.level, m.path, m.panel, {e.x, 1.2f, e.z}, reverse ? e.yaw + 180 : e.yaw, "", 30,
+                   reverse ? "Reverse" : "Gas"});
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsRobustness, MachineAtTheEdges, ::testing::ValuesIn(kGroundMachines),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (c == ' ') c = '_';
+                             return n;
+                         });
+
+TEST(PhysicsRobustness, MachinesDrivenOffTheFarEndOfTheMountainRoadStayOnTheSite) {
+    for (const Machine& m : {kGroundMachines[0], kGroundMachines[4]}) {
+        const std::string name = std::string(m.name) + " north off the summit";
+        drive({name.c_str(), m.level, m.path, m.panel, {150, 1.2f, 150}, 0, "", 30});
+    }
+}
+
+// The helicopter flown at every edge with the lift held: the walls and the
+// ceiling keep it over the site.
+TEST(PhysicsRobustness, HelicopterFlownAtEveryEdgeStaysOverTheSite) {
+    for (const Edge& e : kEdges) {
+        SCOPED_TRACE(std::string("helicopter to the ") + e.name);
+        PlayScene s(7);
+        ASSERT_TRUE(s.ok);
+        auto* controller = s.engine.scene()->findAll<HelicopterController>().at(0);
+        ASSERT_NE(controller->HelicopterModel, nullptr);
+        rk::GameObject* body = controller->HelicopterModel->gameObject();
+        s.place(body, {e.x, s.ground(e.x, e.z) + 1.5f, e.z}, e.yaw);
+        s.frames(1);
+        const Vec3 from = body->position();
+        s.engine.input.setJoystick("V1", 1);
+        s.run(2);
+        controller->HelicopterModel->setKinematic(false);
+        s.engine.input.setJoystick("Vertical", 1);
+        s.run(60);
+        const Vec3 to = body->position();
+        EXPECT_GT(std::hypot(to.x - from.x, to.z - from.z) + std::fabs(to.y - from.y), 10.0f) << "it barely moved";
+        s.engine.input.setJoystick("V1", 0);
+        s.engine.input.setJoystick("Vertical", 0);
+    }
 }
 
 struct Drop {
@@ -192,7 +270,8 @@ TEST(PhysicsRobustness, CargoDroppedFromHeightLandsOnTheGround) {
 TEST(PhysicsRobustness, BeamsDroppedFromHeightLandOnTheGround) {
     for (float height : {20.0f, 40.0f}) {
         SCOPED_TRACE(height);
-        dropCargo({3, "", "cargo", "Beam", height});
+        // The beams wait hidden until the crate is delivered: shown first.
+        dropCargo({3, "/Levels/L3/Props", "cargo", "Beam", height});
     }
 }
 

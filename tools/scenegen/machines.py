@@ -126,7 +126,7 @@ def truck(name="Truck", color=YELLOW):
     kids = [
         cabin_cam((-0.45, 1.45, 2.2)),
         orbit_cam(13, 5),
-        O("CamTarget", pos=(0, 1.5, 0)),
+        O("CamTarget", tag="Player", pos=(0, 1.5, 0)),
     ] + parts + [
         O("Bed", pos=(0, 0.3, -3.0), comps=[C("dumper_unloader")], kids=bed),
     ] + rocks + [
@@ -134,6 +134,12 @@ def truck(name="Truck", color=YELLOW):
         wheel("FL", (-1.05, -0.4, 2.2), 0.42, 0.35),
         wheel("BR", (1.05, -0.4, -1.9), 0.42, 0.35),
         wheel("BL", (-1.05, -0.4, -1.9), 0.42, 0.35),
+        # Two more axles (an eight-wheeler): meshes only, turned with the
+        # front-right wheel, three of their tyres scrolling with the speed.
+        wheel("ExtraR1", (1.05, -0.4, 1.15), 0.42, 0.35),
+        wheel("ExtraL1", (-1.05, -0.4, 1.15), 0.42, 0.35),
+        wheel("ExtraR2", (1.05, -0.4, -2.95), 0.42, 0.35),
+        wheel("ExtraL2", (-1.05, -0.4, -2.95), 0.42, 0.35),
         lights(-3.02, 0.05, 0.9),
         effects(-1.9),
         O("SideCamera", pos=(-1.25, 1.5, 2.0), euler=(8, 195, 0), active=False,
@@ -141,7 +147,13 @@ def truck(name="Truck", color=YELLOW):
         O("SideCamera", pos=(1.25, 1.5, 2.0), euler=(8, 165, 0), active=False,
           comps=[C("Camera", depth=3, viewportX=0.78, viewportY=0.7, viewportW=0.22, viewportH=0.26, mirror=True)]),
     ]
-    return O(name, tag="car", comps=body_comps(2500) + [vehicle(power=120, wanted=700)], kids=kids)
+    extra = {
+        "wheel1": "./ExtraR1", "wheel2": "./ExtraL1", "wheel3": "./ExtraR2", "wheel4": "./ExtraL2",
+        "tyretexture1": "./ExtraR1/Tyre", "tyretexture2": "./ExtraL1/Tyre", "tyretexture3": "./ExtraR2/Tyre",
+        # Parked (frozen) while neither of its view cameras is shown.
+        "farwordcam": "./OrbitCam", "backcam": "./CabinCam",
+    }
+    return O(name, tag="car", comps=body_comps(2500) + [vehicle(power=120, wanted=700, extra=extra)], kids=kids)
 
 
 def parked_truck(color=YELLOW):
@@ -185,7 +197,7 @@ def excavator(name="Excavator", color=YELLOW, bucket_rock_tag="dmprock"):
     kids = [
         cabin_cam((-0.6, 2.5, 0.6)),
         orbit_cam(14, 6),
-        O("CamTarget", pos=(0, 2.0, 1.5)),
+        O("CamTarget", tag="Player", pos=(0, 2.0, 1.5)),
         mesh("Base", (0, 0, 0), (2.2, 0.5, 3.0), DARK, collider="box"),
         mesh("TrackL", (-1.25, -0.15, 0), (0.7, 0.8, 3.8), DARK, collider="box", texture="track"),
         mesh("TrackR", (1.25, -0.15, 0), (0.7, 0.8, 3.8), DARK, collider="box", texture="track"),
@@ -231,7 +243,7 @@ def crane(name="Crane", color=ORANGE):
     kids = [
         cabin_cam((-0.5, 1.6, 2.7)),
         orbit_cam(20, 9, pitch=25),
-        O("CamTarget", pos=(0, 4.0, 1.0)),
+        O("CamTarget", tag="Player", pos=(0, 4.0, 1.0)),
         mesh("Chassis", (0, 0, 0), (2.4, 0.7, 7.0), DARK, collider="box"),
         mesh("Deck", (0, 0.4, -1.0), (2.4, 0.1, 4.8), color),
         mesh("Cab", (0, 1.0, 2.65), (2.4, 1.4, 1.6), color, collider="box"),
@@ -273,7 +285,7 @@ def drill_rig(name="DrillRig", color=[0.2, 0.5, 0.75]):
     kids = [
         cabin_cam((-0.5, 1.6, 1.2)),
         orbit_cam(13, 6),
-        O("CamTarget", pos=(0, 2.0, 2.0)),
+        O("CamTarget", tag="Player", pos=(0, 2.0, 2.0)),
         mesh("Chassis", (0, 0, 0), (2.2, 0.6, 5.2), DARK, collider="box"),
         mesh("Cab", (-0.45, 1.0, 0.9), (1.3, 1.4, 1.4), color, collider="box"),
         mesh("Engine", (0.3, 0.7, -1.5), (1.6, 0.9, 1.8), color, collider="box"),
@@ -300,7 +312,7 @@ def roller(name="Roller", color=[0.85, 0.75, 0.1]):
     kids = [
         cabin_cam((0, 2.2, -0.6)),
         orbit_cam(12, 5),
-        O("CamTarget", pos=(0, 1.5, 0)),
+        O("CamTarget", tag="Player", pos=(0, 1.5, 0)),
         mesh("Frame", (0, 0.2, -0.6), (1.9, 0.6, 3.0), color, collider="box"),
         mesh("Seat", (0, 1.0, -0.8), (1.4, 0.9, 1.2), color, collider="box"),
         mesh("Canopy", (0, 2.3, -0.8), (1.8, 0.08, 1.6), DARK),
@@ -327,24 +339,31 @@ def roller(name="Roller", color=[0.85, 0.75, 0.1]):
 
 # ---- Helicopter ------------------------------------------------------------------------
 
+def heli_chase_cam(name, heli, pos):
+    """The helicopter's chase camera. It lives outside the helicopter: as its
+    child it moved with its own target, which cancelled the easing."""
+    return O(name, pos=pos, euler=(15, 0, 0), comps=[
+        C("Camera", depth=1, fieldOfView=60, farClip=900),
+        C("SmoothFollow", target=heli, distance=16, height=6, rotationDamping=3, heightDamping=2)])
+
+
 def helicopter(name="Helicopter", color=[0.8, 0.15, 0.12]):
     rotors = O("Rotors", kids=[
-        O("MainRotor", pos=(0, 1.55, 0), comps=[
-            C("RotateTopFan", enabled=False, rotatator=600),
-            C("HeliRotorController", RotateAxis="Y")], kids=[
+        # Each top fan (the blades) spins on its own object; the rotor
+        # controllers turn the hubs beside them (on one object, one overwrote
+        # the other's rotation).
+        O("MainRotor", pos=(0, 1.55, 0), comps=[C("RotateTopFan", enabled=False, rotatator=600)], kids=[
             mesh("BladeA", (0, 0, 0), (0.3, 0.05, 9.0), DARK),
-            mesh("BladeB", (0, 0, 0), (9.0, 0.05, 0.3), DARK),
-            mesh("Hub", (0, -0.1, 0), (0.4, 0.3, 0.4), STEEL, kind="Cylinder")]),
-        O("TailRotor", pos=(0.3, 0.9, -5.6), comps=[
-            C("RotateTopFan", enabled=False, rotatator=900),
-            C("HeliRotorController", RotateAxis="X")], kids=[
+            mesh("BladeB", (0, 0, 0), (9.0, 0.05, 0.3), DARK)]),
+        O("TailRotor", pos=(0.3, 0.9, -5.6), comps=[C("RotateTopFan", enabled=False, rotatator=900)], kids=[
             mesh("Blade", (0, 0, 0), (0.05, 1.6, 0.2), DARK)]),
+        O("MainHub", pos=(0, 1.45, 0), comps=[C("HeliRotorController", RotateAxis="Y")], kids=[
+            mesh("Hub", (0, 0, 0), (0.4, 0.3, 0.4), STEEL, kind="Cylinder")]),
+        O("TailHub", pos=(0.36, 0.9, -5.6), comps=[C("HeliRotorController", RotateAxis="X")], kids=[
+            mesh("Cap", (0, 0, 0), (0.1, 0.3, 0.3), STEEL)]),
     ])
     kids = [
         rotors,
-        O("ChaseCam", pos=(0, 6, -16), euler=(15, 0, 0), comps=[
-            C("Camera", depth=1, fieldOfView=60, farClip=900),
-            C("SmoothFollow", target=".", distance=16, height=6, rotationDamping=3, heightDamping=2)]),
         mesh("Cabin", (0, 0.5, 0.4), (2.0, 1.8, 3.4), color, collider="box"),
         mesh("Nose", (0, 0.3, 2.3), (1.6, 1.2, 0.8), GLASS),
         mesh("Tail", (0, 0.75, -3.3), (0.45, 0.45, 4.4), color, collider="box"),
@@ -364,7 +383,7 @@ def helicopter(name="Helicopter", color=[0.8, 0.15, 0.12]):
         C("AudioSource", clip="heli_rotor", loop=True, playOnActivate=True, volume=0.6),
         C("ControlPanel"),
         C("HelicopterController", ControlPanel=".", HelicopterModel=".",
-          MainRotorController="./Rotors/MainRotor", SubRotorController="./Rotors/TailRotor",
+          MainRotorController="./Rotors/MainHub", SubRotorController="./Rotors/TailHub",
           HelicopterSound=".", EffectiveHeight=60),
         C("explosionhelicop", obj1="./Explosion", obj2="./Smoke", obj3="./Door"),
     ]

@@ -3,9 +3,10 @@
 import math
 
 import levels
+import site_edges
 import terrain
 import ui_play
-from core import C, O, P, button, call, canvas, label, mesh, objarg, panel_bg, rect, text_el
+from core import C, O, P, button, call, canvas, label, mesh, objarg, panel_bg, rect, text_el, trigger_box
 from terrain import GROUND
 
 BG = [0.08, 0.1, 0.14, 1]
@@ -51,7 +52,8 @@ def main_menu():
         text_el("Subtitle", (0.5, 1), (0, -190), (900, 40), "Construction site simulator", font=28),
         button("Play", (0.5, 0.5), (0, 20), (320, 80), "PLAY",
                [call("/Navigation", "PlayButton_MainMenu", component="UI_Manager")], font=34),
-        button("Levels", (0.5, 0.5), (0, -80), (320, 70), "LEVELS", m("level_select_")),
+        # The level panel opens clear of the banner; back on the main panel it shows again.
+        button("Levels", (0.5, 0.5), (0, -80), (320, 70), "LEVELS", m("level_select_") + m("AllBannersHide")),
         button("Start", (0.5, 0.5), (0, -170), (320, 70), "QUICK START", m("game_start")),
         button("Store", (0, 0), (30, 120), (200, 60), "More Games", m("appstore")),
         button("Privacy", (0, 0), (30, 40), (200, 60), "Privacy",
@@ -61,14 +63,15 @@ def main_menu():
         text_el("Title", (0.5, 1), (0, -70), (800, 70), "SELECT LEVEL", font=50, color=[1, 0.8, 0.2, 1]),
         O("Grid", comps=[rect((0.5, 0.5), (0, 0), (900, 360))], kids=entries),
         O("Locks", comps=[rect((0.5, 0.5), (0, 0), (900, 360))], kids=locks),
-        button("Back", (0, 0), (30, 30), (200, 70), "BACK", m("menu")),
+        button("Back", (0, 0), (30, 30), (200, 70), "BACK", m("menu") + m("bannerShow", 0)),
         button("Play", (1, 0), (-30, 30), (240, 80), "PLAY", m("game_start"), font=32),
     ])
     quit_dialog = panel_bg("QuitDialog", [0, 0, 0, 0.7], active=False, kids=[
         panel_bg("Card", [0.1, 0.12, 0.16, 0.95], anchor=(0.5, 0.5), size=(560, 280), kids=[
             text_el("Text", (0.5, 1), (0, -70), (520, 60), "Quit the game?", font=36),
             button("Yes", (0.5, 0), (-120, 50), (200, 70), "YES", m("yes_it")),
-            button("No", (0.5, 0), (120, 50), (200, 70), "NO", m("no_it")),
+            # Staying in the game shows an interstitial.
+            button("No", (0.5, 0), (120, 50), (200, 70), "NO", m("no_it") + m("ShowInterstitialAd", 1)),
         ])])
     loading = panel_bg("Loading", [0.05, 0.06, 0.08, 1], active=False, kids=[
         text_el("Text", (0.5, 0.5), (0, 0), (600, 80), "Loading...", font=44)])
@@ -192,6 +195,14 @@ def site():
         mesh("RockPile2", (-82, GROUND + 1.2, 98), (5, 2.4, 5), [0.5, 0.44, 0.38], kind="Sphere", collider="sphere",
              texture="rock"),
     ]
+    # Obstacles a machine can hit sound a crash (from the fourth body that
+    # comes into the zone round them on: the first touches are scrapes).
+    for name, pos, size in [("SiteOffice", (22, GROUND + 1.5, 22), (8, 3, 4)),
+                            ("Container1", (-22, GROUND + 1.3, 24), (6, 2.6, 2.5)),
+                            ("Container2", (-22, GROUND + 1.3, 20), (6, 2.6, 2.5)),
+                            ("Silo", (-112, GROUND + 5, -92), (5, 10, 5))]:
+        decor.append(trigger_box(name + "CrashZone", pos, (size[0] + 1, size[1] + 0.5, size[2] + 1),
+                                 [C("crashsound"), C("AudioSource", clip="crash")]))
     for i, (x, z) in enumerate([(8, -5), (8, 5), (-8, -5), (-8, 5)]):
         decor.append(mesh("Cone%d" % (i + 1), (x, GROUND + 0.4, z), (0.5, 0.8, 0.5), [1, 0.45, 0.05],
                           kind="Cylinder", shadows=False))
@@ -201,7 +212,7 @@ def site():
         O("Terrain", tag="dirt", pos=list(terrain.ORIGIN), comps=[t, C("Renderer", mesh="Terrain",
                                                                         color=[0.55, 0.6, 0.38],
                                                                         texture="grass")]),
-    ] + road_strips() + [O("Decor", kids=decor)])
+    ] + road_strips() + [O("Decor", kids=decor), site_edges.edges()])
 
 
 def level_prefab(n):
@@ -224,6 +235,9 @@ def gameplay():
         O("Overview", pos=(0, 150, -200), euler=(35, 0, 0), comps=[
             C("Camera", isMain=True, farClip=1000, background=[0.55, 0.7, 0.9, 1]), C("AudioSource")]),
         O("Intro", pos=(-60, 40, -80), euler=(20, 35, 0), comps=[C("Camera", depth=-1, farClip=800)]),
+        # The opening sequence's hand-over: 8 s in, the intro camera gives way to the play camera.
+        O("HandOver", comps=[C("animation_rock", Camera1="/Cameras/Intro", Camera2="/Cameras/Overview",
+                                Levelobj="/Levels", canvas="/HUD")]),
     ])
     scene = {"name": "GamePlay", "fog": {"enabled": True, "start": 120, "end": 600, "color": [0.62, 0.72, 0.82]},
             "objects": [

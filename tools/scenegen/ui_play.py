@@ -28,7 +28,7 @@ def shared_ui():
     kids = [
         O("GameOver", comps=[
             C("GameOverScript", help1="/UI/Help2", Feedback="/UI/Rate", help="/UI/Help", pause="/UI/Pause"),
-            C("AppPaused")]),
+            C("AppPaused"), C("AdsCalling")]),
         O("PlayScreen", comps=[
             C("GamePlayScript", Objective="/UI/Briefing", Pause="/UI/Pause", TextUpper="/UI/Briefing/Card/Upper",
               TextLower="/UI/Briefing/Card/Lower", canvas="/UI/Loading", slide="/UI/Slide")]),
@@ -50,11 +50,13 @@ def shared_ui():
             # stops a second after the card opens and runs again when it closes.
             comps=[C("clickdisabler", OBJ1="/UI/Briefing")] + freezing("/UI/Briefing")),
         _card("Pause", "Paused", [
-            button("Resume", (0.5, 0.5), (0, 90), (300, 64), "Resume", go("resume"), back=True),
+            button("Resume", (0.5, 0.5), (0, 90), (300, 64), "Resume",
+                   go("resume") + [call(GO, "AllBannersHide", component="AdsCalling")], back=True),
             button("Restart", (0.5, 0.5), (0, 10), (300, 64), "Restart", go("restartlevel1", 0)),
             button("Help", (0.5, 0.5), (0, -70), (300, 64), "Help", go("help_")),
             button("Menu", (0.5, 0.5), (0, -150), (300, 64), "Main Menu", go("mainmenu", 0)),
-        ], comps=freezing("/UI/Pause"), size=(640, 480)),
+        ], comps=freezing("/UI/Pause") + [
+            C("OnEvent", onEnable=[call(GO, "bannerShow", 1, component="AdsCalling")])], size=(640, 480)),
         _card("Help", "How to play", [
             text_el("Text", (0.5, 0.5), (0, 30), (600, 200),
                     "Gas and Reverse drive, Left and Right steer. The sticks work the machine's arm, "
@@ -73,9 +75,13 @@ def shared_ui():
             button("Menu", (0.5, 0), (200, 60), (170, 70), "Menu", go("mainmenu", 0), back=True),
         ], comps=[C("onactive", dis=True, txt1="/UI/LevelComplete/Dim/Card/Upper",
                     txt2="/UI/LevelComplete/Dim/Card/Lower"),
-                  C("feedback", feedback_="/UI/Rate")]),
+                  C("feedback", feedback_="/UI/Rate"),
+                  C("canvas_disabler", gmr="/UI/Briefing"),
+                  C("AudioSource", clip="level_complete_horn"), C("audiodis")]),
         _card("Defeat", "Helicopter Destroyed", [
-            text_el("Text", (0.5, 0.5), (0, 20), (600, 60), "You ran out of hearts.", font=24)] + failure_buttons,
+            text_el("Text", (0.5, 0.5), (0, 20), (600, 60), "You ran out of hearts.", font=24),
+            button("Retry", (0.5, 0), (-130, 60), (220, 70), "Retry", go("restart_1")),
+            failure_buttons[1]],
             comps=freezing("/UI/Defeat")),
         _card("TimeUp", "Time Up", [
             text_el("Text", (0.5, 0.5), (0, 20), (600, 60), "The clock ran out.", font=24)] + failure_buttons,
@@ -85,7 +91,8 @@ def shared_ui():
             comps=freezing("/UI/LevelFailed")),
         _card("Rate", "Enjoying the game?", [
             button("Rate", (0.5, 0), (-130, 60), (220, 70), "Rate it", go("feedback_call")),
-            button("Later", (0.5, 0), (130, 60), (220, 70), "Later", go("feedback_dis"), back=True),
+            button("Later", (0.5, 0), (130, 60), (220, 70), "Later",
+                   go("feedback_dis") + [call(GO, "ShowInterstitialAd", 4, component="AdsCalling")], back=True),
         ], sort=18),
         _card("FirstHelp", "Welcome to the site", [
             text_el("Text", (0.5, 0.5), (0, 30), (600, 200),
@@ -98,11 +105,12 @@ def shared_ui():
 
 
 def hud():
-    """Screen markers for the orbit cameras' drag rectangle (the whole screen), score and money."""
+    """Screen markers for the orbit cameras' drag rectangle, score and money. The rectangle is the open
+    middle of the screen: a finger there turns the view, a finger on a control at the edges does not."""
     def marker(name, anchor):
         return O(name, comps=[rect(anchor, (0, 0), (0, 0))])
     return canvas("HUD", 5, [
-        marker("Mix", (0, 0.5)), marker("Max", (1, 0.5)), marker("Miy", (0.5, 0)), marker("May", (0.5, 1)),
+        marker("Mix", (0.25, 0.5)), marker("Max", (0.75, 0.5)), marker("Miy", (0.5, 0.25)), marker("May", (0.5, 0.75)),
         # Below the pause button, clear of the objective banner at the top.
         text_el("Score", (0, 1), (130, -125), (200, 36), "0", font=24, color=[1, 1, 0.6, 1]),
         text_el("Money", (0, 1), (130, -165), (200, 36), "0 $", font=24, color=[0.6, 1, 0.6, 1]),
@@ -121,7 +129,7 @@ def drive_controls(panel):
         hold_button("Gas", (1, 0), (-40, 40), (130, 210), "GAS", [tc("CarAccelForward", 1.0)],
                     [tc("CarAccelForwardstop", 0.0)], color=(0.15, 0.6, 0.2, 0.85)),
         hold_button("Reverse", (1, 0), (-190, 40), (130, 150), "REV", [tc("CarAccelBack", -1.0), tc("BrakeSound_")],
-                    [tc("back_relase")], color=(0.7, 0.15, 0.1, 0.85)),
+                    [tc("back_relase"), tc("StopReverseSound")], color=(0.7, 0.15, 0.1, 0.85)),
         hold_button("Handbrake", (1, 0), (-340, 40), (120, 90), "HB", [tc("CarHandBrake", True)],
                     [tc("CarHandBrake", False)]),
         hold_button("Left", (0, 0), (40, 40), (150, 150), "<", [tc("CarSteer", -1.0)], [tc("CarSteer", 0.0)]),
@@ -147,13 +155,18 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
         stick("TipStick", (1, 0.5), (-140, 80), 180, "", "V2", "Tip bed"),
         button("Camera", (1, 1), (-30, -30), (110, 60), "View", vm("CamSwitchBtn")),
         button("Mirrors", (1, 1), (-160, -30), (110, 60), "Mirrors", vm("SwitchCam_SideMirrors")),
+        # Under the View button, clear of the objective banner.
+        button("Wide", (1, 1), (-30, -100), (110, 60), "Wide",
+               [call(panel, "disable_them_other", component="Disabler")]),
+        text_el("WideBadge", (1, 1), (-160, -30), (110, 60), "WIDE", font=22, color=[1, 0.85, 0.3, 1], active=False),
         panel_bg("MirrorFrame", [0, 0, 0, 0.5], anchor=(0.5, 1), pos=(0, -20), size=(400, 30), active=False,
                  raycast=False),
     ] + (extra_kids or [])
+    wide = C("Disabler", OBJ1=panel + "/Mirrors", EOBJ1=panel + "/WideBadge", cam=truck + "/OrbitCam")
     manager = C("VehicleManager", Camera_External=truck + "/OrbitCam", All_trucks=[truck, "/Spare", "/Spare"],
                 SteeringCamm=panel + "/Wheel", RightSteer=panel + "/Right", LeftSteer=panel + "/Left",
                 SteeringObject=panel + "/Wheel", SideMirror_Bg=panel + "/MirrorFrame")
-    return _panel(name, panel, kids, comps=[manager, C("AudioSource", clip="click")] + (extra_comps or []))
+    return _panel(name, panel, kids, comps=[manager, wide, C("AudioSource", clip="click")] + (extra_comps or []))
 
 
 def excavator_panel(panel, name="ExcavatorPanel"):
@@ -187,7 +200,14 @@ def roller_panel(panel, name="RollerPanel"):
 
 
 def heli_panel(panel, heli, name="HeliPanel"):
+    drag = lambda op: [call(panel + "/DragArea", op, component="draged_event")]
     kids = [
+        # First, so that every control lies over it.
+        O("DragArea", comps=[C("UiRect", anchorMin=[0.25, 0.2], anchorMax=[0.75, 0.8], pivot=[0.5, 0.5],
+                               anchoredPosition=[0, 0], sizeDelta=[0, 0]),
+                             C("UiImage", color=[1, 1, 1, 0]), C("PointerEvents", onDown=drag("enter"),
+                                                                  onUp=drag("release")),
+                             C("draged_event")]),
         stick("LiftStick", (0, 0.5), (150, -60), 200, "", "V1", "Lift"),
         O("FlightStick", active=False, kids=[stick("Stick", (1, 0.5), (-150, -60), 220, "Horizontal", "Vertical",
                                                    "Fly")]),

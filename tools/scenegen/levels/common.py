@@ -152,20 +152,28 @@ def crane_site(L, active):
                         collider="box", tag="cargo", texture="checker",
                         extra=[C("RigidBody", mass=400, isKinematic=True)]))
     L.props.append(O("CrateArrow", kids=[arrow("Arrow", (pivot[0] + 6, GROUND + 1.2, pivot[1]))]))
+    # The beams wait hidden until the crate is delivered (the delivery point
+    # shows them): the magnet takes anything tagged "cargo", and a beam set on
+    # the crate's pad would otherwise count as the crate.
     for i, a in enumerate([-90, -130, -50]):
         x, z = ring_point(pivot, 5.0, a)
         L.props.append(mesh("Beam%d" % (i + 1), (x, GROUND + 0.2, z), (0.5, 0.4, 3.0), [0.7, 0.2, 0.15],
-                            collider="box", tag="cargo", euler=(0, a, 0), texture="stripes",
+                            collider="box", tag="cargo", euler=(0, a, 0), texture="stripes", active=False,
                             extra=[C("RigidBody", mass=300, isKinematic=True)],
                             kids=[O("Probe", tag="rend", comps=[C("BoxCollider", size=[0.6, 0.75, 0.1])])]))
     return crane, pivot
 
 
-def delivery(pivot, level):
+def beams(L):
+    return [L.p("Props", "Beam%d" % k) for k in (1, 2, 3)]
+
+
+def delivery(pivot, level, show=()):
+    """The crate's delivery point; `show` is shown on delivery."""
     x, z = pivot[0], pivot[1] - 7
     return [
         trigger_box("Delivery", (x, GROUND + 1.5, z), (3, 3, 3),
-                    [C("cargodisabler", tag="cargo", Level=level, Enable=[], Disable=[])]),
+                    [C("cargodisabler", tag="cargo", Level=level, Enable=list(show), Disable=[])]),
         mesh("DeliveryPad", (x, GROUND + 0.02, z), (3.2, 0.04, 3.2), [0.2, 0.7, 0.3], emissive=True, shadows=False),
         arrow("Arrow", (x, GROUND, z)),
     ]
@@ -182,6 +190,15 @@ def placement_spots(group, pivot):
             C("rendrerenable", count=2, disable1=group + "/Mark%d" % k)]))
         kids.append(mesh("Mark%d" % k, (x, GROUND + 0.03, z), (3.6, 0.04, 3.6), [1, 0.85, 0.1, 0.6],
                          euler=(0, a, 0), emissive=True, shadows=False))
-        kids.append(trigger_box("Release%d" % k, (x, GROUND + 0.4, z), (2.5, 0.8, 2.5),
-                                [C("cargodisabler", tag="cargo", Level=0, Enable=[], Disable=[])]))
+        # The release box takes a beam off the magnet. It is small and at the
+        # spot's centre, so a beam that reaches it has its probe inside the
+        # spot (the spot has counted it), and it takes one beam only (it
+        # hides itself), so no second beam vanishes on a spot already used.
+        # The lamp says the beam is set.
+        release = group + "/Release%d" % k
+        kids.append(trigger_box("Release%d" % k, (x, GROUND + 0.4, z), (0.3, 0.8, 0.3), euler=(0, a, 0), comps=[
+            C("cargodisabler", tag="cargo", Level=0, Enable=[group + "/Lamp%d" % k], Disable=[release])]))
+        kids.append(O("Lamp%d" % k, pos=(x, GROUND + 0.6, z), active=False, comps=[
+            C("Light", kind="Point", intensity=2, color=[0.4, 1, 0.4], range=6)], kids=[
+            mesh("Bulb", (0, 0, 0), (0.4, 0.4, 0.4), [0.4, 1, 0.4], kind="Sphere", emissive=True, shadows=False)]))
     return kids

@@ -44,12 +44,16 @@ def build():
     tp = L.p("Panels", "TruckPanel")
     L.panels.append(ui_play.truck_panel(tp, truck))
     px, pz = 100.0, -80.0
-    L.objective(0, "Drive the gravel east to the pour pit", [
-        trigger_box("PourPit", (px, GROUND + 2.5, pz), (8, 5, 8), [C("Bajri_Dropper")]),
+    # The pour volume starts 2.4 m above the pit, over the loaded bed's top
+    # layer: driving in pours nothing, only the tipped bed lifts the gravel
+    # into it (a full bed emptied by driving through would leave the next
+    # banner asking to tip an empty bed).
+    L.objective(0, "Drive the gravel east to the pour pit and tip the bed over it", [
+        trigger_box("PourPit", (px, GROUND + 2.4 + 2.8, pz), (8, 5.6, 8), [C("Bajri_Dropper")]),
         mesh("PitMark", (px, GROUND + 0.03, pz), (8, 0.04, 8), [0.35, 0.25, 0.15], texture="gravel", shadows=False),
         arrow("Arrow", (px, GROUND, pz)),
         pointer("Pointer", (tx + 6, GROUND + 6, tz), L.p("Objectives", "O0", "PourPit"))], active=True)
-    L.leg(4, "Tip the bed to pour, then drive back to the depot", (px, GROUND, pz), (0, GROUND, -15), -1,
+    L.leg(4, "Poured: drive back to the depot", (px, GROUND, pz), (0, GROUND, -15), -1,
           size=(14, 8, 6))
     L.vehicles.update({7: truck})
     L.canvas_slots.update({2: tp, 10: tp})

@@ -2,6 +2,7 @@
 
 Fly through both rings and land on the far pad; mind the red towers."""
 
+import machines
 import ui_play
 from core import C, O, canvas, mesh, ov, trigger_box
 from terrain import GROUND
@@ -27,6 +28,7 @@ def build():
     heli = L.p("Machines", "Helicopter")
     hp = L.p("Panels", "HeliPanel")
     L.machines[-1]["overrides"] = [ov("", "jStick", hp + "/FlightStick", component="HelicopterController")]
+    L.machines.append(machines.heli_chase_cam("HeliChaseCam", heli, (hx, GROUND + 7.0, -16)))
     L.panels.append(ui_play.heli_panel(hp, heli))
     towers = []
     for z in (30, 60, 90, 120, 150):

@@ -5,7 +5,7 @@ Load, haul and tip the rocks, then finish the crane work."""
 import ui_play
 from core import C, canvas, text_el
 from terrain import GROUND
-from levels.common import (QUARRY, arrow, crane_site, delivery, dump_pad, Level, placement_spots, pointer, quarry_loading)
+from levels.common import (QUARRY, arrow, beams, crane_site, delivery, dump_pad, Level, placement_spots, pointer, quarry_loading)
 
 BRIEFING = ('Level 10: The Full Job', 'Load, haul and tip the rocks, then finish the crane work')
 
@@ -21,7 +21,7 @@ def build():
         arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1] + 1))], active=True)
     L.objective(2, "Drive to the dump point and tip the rocks on the pad", [
         pointer("Pointer", (QUARRY[0] + 5.6, GROUND + 7, QUARRY[1] + 6), L.p("Props", "DumpPad"))])
-    L.objective(3, "Crane: lift the crate onto the green pad", delivery(pivot, 6))
+    L.objective(3, "Crane: lift the crate onto the green pad", delivery(pivot, 6, beams(L)))
     g = L.p("Objectives", "O5")
     L.objective(5, "Crane: set the three beams on the yellow marks", placement_spots(g, pivot))
     hud = canvas("Hud", 4, [text_el("Clock", (0.5, 1), (0, -100), (220, 50), "502", font=34,
