@@ -80,6 +80,11 @@ PlayRun playUnderXvfb(const std::string& root, long long frames, const std::stri
           // The window fills the 1280x720 screen; coordinates are the window's.
           << "w=$(timeout 60 xdotool search --sync --onlyvisible --name '^Rockyard$' | head -n 1)\n"
           << "[ -n \"$w\" ] || { kill $pid; echo 'no window' >&2; exit 3; }\n"
+          // Steps start once the game has presented its first frame: a click
+          // before that reaches a window with nothing in it yet (seen on a
+          // loaded machine, where start-up takes longer than any fixed wait).
+          << "for i in $(seq 600); do grep -q 'first frame after' '" << log.string()
+          << "' && break; sleep 0.1; done\n"
           << "at() { xdotool mousemove --window \"$w\" \"$1\" \"$2\"; }\n"
           << steps << "wait $pid\n"
           << "rc=$?\n"
