@@ -21,6 +21,7 @@ run() {  # run [ARGS] <<< script
 }
 
 run <<SIM
+pref set level_completed 4
 load MainMenu
 frames 3
 screenshot $out/main_menu.png
@@ -36,6 +37,8 @@ frames 3
 screenshot $out/mode_selection.png
 load LevelSelection
 frames 3
+press /Canvas/Grid/Level6
+frames 2
 screenshot $out/level_selection.png
 SIM
 
@@ -60,6 +63,7 @@ down /Levels/L1/Panels/TruckPanel/Gas
 wait 2
 press /Levels/L1/Panels/TruckPanel/Camera
 frames 2
+screenshot $out/level_01_cabin.png
 press /Levels/L1/Panels/TruckPanel/Mirrors
 frames 2
 screenshot $out/level_01_cabin_mirrors.png
@@ -73,6 +77,21 @@ wait 1.5
 axis joy V3 -0.7
 wait 1
 screenshot $out/level_02_excavator.png
+SIM
+
+# The play HUD of levels 1 and 7, and of level 9 with its mountain view.
+for n in 1 7; do
+run <<SIM
+$(level_start $n)
+wait 2
+screenshot $out/level_$(printf %02d $n)_hud.png
+SIM
+done
+run <<SIM
+$(level_start 9)
+down /Levels/L9/Machines/TruckSet/TruckPanel/Gas
+wait 12
+screenshot $out/level_09_hud.png
 SIM
 
 # The level-complete panel, as stage -1 shows it.

@@ -168,7 +168,7 @@ def stick(name, anchor, pos, size, h_axis, v_axis, text, radius=None):
     f = {"horizontalAxis": h_axis, "verticalAxis": v_axis, "radius": radius or size / 2 - 10}
     return O(name, comps=[rect(anchor, pos, (size, size)), C("UiImage", color=[0.15, 0.15, 0.15, 0.6]),
                           C("JoystickStick", **f)],
-             kids=[O("Caption", comps=[rect((0.5, 1), (0, 18), (size + 60, 30)),
+             kids=[O("Caption", comps=[rect((0.5, 1), (0, 18), (size + 20, 30)),
                                        C("UiText", text=text, fontSize=18)])])
 
 

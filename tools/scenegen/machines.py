@@ -13,7 +13,8 @@ ORANGE = [0.9, 0.45, 0.08]
 GREY = [0.45, 0.46, 0.48]
 DARK = [0.12, 0.12, 0.12]
 STEEL = [0.62, 0.64, 0.66]
-GLASS = [0.35, 0.55, 0.7]
+# See-through: the cabin view looks out through it.
+GLASS = [0.35, 0.55, 0.7, 0.2]
 ROCK = [0.48, 0.42, 0.36]
 
 MARKERS = {"mix": "/HUD/Mix", "miy": "/HUD/Miy", "max": "/HUD/Max", "may": "/HUD/May"}
@@ -27,7 +28,15 @@ def orbit_cam(distance, height, pitch=20):
 
 
 def cabin_cam(pos):
-    return O("CabinCam", pos=pos, active=False, comps=[C("Camera", depth=2, fieldOfView=70, nearClip=0.1)])
+    """The driver's eye, tilted a little down the road. The dashboard and the
+    steering wheel hang under it, so they are drawn only while it is the view
+    (outside, the cab hides where they would be)."""
+    interior = [
+        mesh("Dashboard", (0, -0.45, 0.65), (1.5, 0.2, 0.3), DARK, shadows=False),
+        mesh("Wheel", (0, -0.33, 0.42), (0.4, 0.4, 0.04), [0.12, 0.12, 0.12], euler=(-30, 0, 0), shadows=False),
+    ]
+    return O("CabinCam", pos=pos, euler=(6, 0, 0), active=False,
+             comps=[C("Camera", depth=2, fieldOfView=70, nearClip=0.1)], kids=interior)
 
 
 def wheel(name, pos, radius, width, color=DARK, visible=True):
@@ -143,9 +152,9 @@ def truck(name="Truck", color=YELLOW):
         lights(-3.02, 0.05, 0.9),
         effects(-1.9),
         O("SideCamera", pos=(-1.25, 1.5, 2.0), euler=(8, 195, 0), active=False,
-          comps=[C("Camera", depth=3, viewportX=0.0, viewportY=0.7, viewportW=0.22, viewportH=0.26, mirror=True)]),
+          comps=[C("Camera", depth=3, viewportX=0.0, viewportY=0.62, viewportW=0.18, viewportH=0.2, mirror=True)]),
         O("SideCamera", pos=(1.25, 1.5, 2.0), euler=(8, 165, 0), active=False,
-          comps=[C("Camera", depth=3, viewportX=0.78, viewportY=0.7, viewportW=0.22, viewportH=0.26, mirror=True)]),
+          comps=[C("Camera", depth=3, viewportX=0.82, viewportY=0.62, viewportW=0.18, viewportH=0.2, mirror=True)]),
     ]
     extra = {
         "wheel1": "./ExtraR1", "wheel2": "./ExtraL1", "wheel3": "./ExtraR2", "wheel4": "./ExtraL2",

@@ -49,7 +49,7 @@ def main_menu():
                                      color=[1, 0.8, 0.8, 1])]))
     main_panel = panel_bg("MainPanel", [0, 0, 0, 0.25], kids=[
         text_el("Title", (0.5, 1), (0, -110), (900, 100), "ROCKYARD", font=80, color=[1, 0.8, 0.2, 1]),
-        text_el("Subtitle", (0.5, 1), (0, -190), (900, 40), "Construction site simulator", font=28),
+        text_el("Subtitle", (0.5, 1), (0, -215), (900, 40), "Construction site simulator", font=28),
         button("Play", (0.5, 0.5), (0, 20), (320, 80), "PLAY",
                [call("/Navigation", "PlayButton_MainMenu", component="UI_Manager")], font=34),
         # The level panel opens clear of the banner; back on the main panel it shows again.
@@ -133,12 +133,14 @@ def level_selection():
     ui = canvas("Canvas", 0, [
         panel_bg("Background", BG, raycast=False),
         text_el("Title", (0.5, 1), (0, -60), (900, 70), "CAREER", font=56, color=[1, 0.8, 0.2, 1]),
-        O("Grid", comps=[rect((0.5, 0.5), (-180, 0), (760, 300))], kids=buttons),
-        O("Preview", comps=[rect((1, 0.5), (-220, 40), (340, 220)), C("UiImage", color=[0.15, 0.2, 0.25, 1])],
+        # The grid from the left edge, the preview and objectives from the right:
+        # apart at every width.
+        O("Grid", comps=[rect((0, 0.5), (40, 0), (760, 300))], kids=buttons),
+        O("Preview", comps=[rect((1, 0.5), (-30, 40), (340, 220)), C("UiImage", color=[0.15, 0.2, 0.25, 1])],
           kids=[O("Lock", active=False, comps=[rect((0.5, 0.5), (0, 0), (340, 220)),
                                                 C("UiImage", color=[0, 0, 0, 0.6], raycastTarget=False)],
                   kids=[label("LOCKED", 30)])]),
-        text_el("Objectives", (1, 0.5), (-220, -120), (360, 80), "Hello This is level one objectives", font=20),
+        text_el("Objectives", (1, 0.5), (-30, -120), (340, 80), "Hello This is level one objectives", font=20),
         button("Play", (1, 0), (-30, 30), (240, 80), "PLAY", [call(lm, "OnSelect", component="UI_LevelManager_Templete3")],
                font=32),
         button("Back", (0, 0), (30, 30), (200, 70), "BACK", [call(lm, "OnBack", component="UI_LevelManager_Templete3")],

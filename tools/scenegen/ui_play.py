@@ -37,11 +37,12 @@ def shared_ui():
         canvas("Loading", 20, [panel_bg("Cover", [0.05, 0.06, 0.08, 1], kids=[
             text_el("Text", (0.5, 0.5), (0, 0), (600, 80), "Loading...", font=40)])]),
         canvas("Briefing", 15, [
+            panel_bg("Dim", DIM, raycast=False),
             panel_bg("Card", CARD, anchor=(0.5, 0.5), size=(760, 360), kids=[
-                text_el("Title", (0.5, 1), (0, -40), (700, 60), "Objective", font=40, color=[1, 0.85, 0.3, 1]),
+                text_el("Title", (0.5, 1), (0, -30), (520, 60), "Objective", font=40, color=[1, 0.85, 0.3, 1]),
                 text_el("Upper", (0.5, 0.5), (0, 60), (720, 60), "", font=32),
                 text_el("Lower", (0.5, 0.5), (0, -10), (720, 60), "", font=24),
-                text_el("Bonus", (1, 1), (-60, -40), (120, 50), "+50", font=30, color=[0.4, 1, 0.4, 1],
+                text_el("Bonus", (1, 1), (-10, -30), (100, 50), "+50", font=30, color=[0.4, 1, 0.4, 1],
                         active=False),
                 button("OK", (0.5, 0), (0, 60), (220, 70), "OK",
                        [call("/UI/Briefing", "disable", component="clickdisabler")], back=True),
@@ -58,13 +59,13 @@ def shared_ui():
         ], comps=freezing("/UI/Pause") + [
             C("OnEvent", onEnable=[call(GO, "bannerShow", 1, component="AdsCalling")])], size=(640, 480)),
         _card("Help", "How to play", [
-            text_el("Text", (0.5, 0.5), (0, 30), (600, 200),
+            text_el("Text", (0.5, 0.5), (0, 20), (600, 160),
                     "Gas and Reverse drive, Left and Right steer. The sticks work the machine's arm, "
                     "crane or bed. Follow the arrows to each target.", font=22),
             button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1"), back=True),
         ], sort=17),
         _card("Help2", "More help", [
-            text_el("Text", (0.5, 0.5), (0, 30), (600, 200), "Tip the truck bed with the stick to dump.", font=22),
+            text_el("Text", (0.5, 0.5), (0, 20), (600, 160), "Tip the truck bed with the stick to dump.", font=22),
             button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1"), back=True),
         ], sort=17),
         _card("LevelComplete", "Level Complete!", [
@@ -95,7 +96,7 @@ def shared_ui():
                    go("feedback_dis") + [call(GO, "ShowInterstitialAd", 4, component="AdsCalling")], back=True),
         ], sort=18),
         _card("FirstHelp", "Welcome to the site", [
-            text_el("Text", (0.5, 0.5), (0, 30), (600, 200),
+            text_el("Text", (0.5, 0.5), (0, 20), (600, 160),
                     "Hold Gas to drive, Reverse to brake and back up, and steer with Left and Right.", font=22),
             button("OK", (0.5, 0), (0, 60), (220, 70), "OK",
                    [call("/UI/FirstHelp", "disable", component="clickdisabler")], back=True),
@@ -111,9 +112,10 @@ def hud():
         return O(name, comps=[rect(anchor, (0, 0), (0, 0))])
     return canvas("HUD", 5, [
         marker("Mix", (0.25, 0.5)), marker("Max", (0.75, 0.5)), marker("Miy", (0.5, 0.25)), marker("May", (0.5, 0.75)),
-        # Below the pause button, clear of the objective banner at the top.
-        text_el("Score", (0, 1), (130, -125), (200, 36), "0", font=24, color=[1, 1, 0.6, 1]),
-        text_el("Money", (0, 1), (130, -165), (200, 36), "0 $", font=24, color=[0.6, 1, 0.6, 1]),
+        # Beside the pause button, clear of the objective banner at the top
+        # and above the side mirrors.
+        text_el("Score", (0, 1), (150, -30), (180, 36), "0", font=24, color=[1, 1, 0.6, 1], align="left"),
+        text_el("Money", (0, 1), (150, -66), (180, 36), "0 $", font=24, color=[0.6, 1, 0.6, 1], align="left"),
     ], comps=hud_components())
 
 
@@ -152,11 +154,13 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
             rect((0, 0), (60, 230), (200, 200)), C("UiImage", color=[0.2, 0.2, 0.2, 0.8]),
             C("SteeringWheel", onValue=[call(panel, "CarSteer", component="TruckControls")])],
           kids=[label("WHEEL", 18)]),
-        stick("TipStick", (1, 0.5), (-140, 80), 180, "", "V2", "Tip bed"),
+        # Above the handbrake: the right mirror takes the right side's middle.
+        stick("TipStick", (1, 0), (-340, 200), 160, "", "V2", "Tip bed"),
         button("Camera", (1, 1), (-30, -30), (110, 60), "View", vm("CamSwitchBtn")),
         button("Mirrors", (1, 1), (-160, -30), (110, 60), "Mirrors", vm("SwitchCam_SideMirrors")),
-        # Under the View button, clear of the objective banner.
-        button("Wide", (1, 1), (-30, -100), (110, 60), "Wide",
+        # Left of Mirrors in the top row, clear of the objective banner and
+        # of the right mirror below.
+        button("Wide", (1, 1), (-290, -30), (100, 60), "Wide",
                [call(panel, "disable_them_other", component="Disabler")]),
         text_el("WideBadge", (1, 1), (-160, -30), (110, 60), "WIDE", font=22, color=[1, 0.85, 0.3, 1], active=False),
         panel_bg("MirrorFrame", [0, 0, 0, 0.5], anchor=(0.5, 1), pos=(0, -20), size=(400, 30), active=False,
@@ -199,6 +203,12 @@ def roller_panel(panel, name="RollerPanel"):
     ])
 
 
+def _sits_on(obj, under, reason):
+    """Declares that `obj` is meant to lie on `under` (docs/ui-layout.md)."""
+    obj.setdefault("components", []).append(C("UiOverlap", sitsOn=under, reason=reason))
+    return obj
+
+
 def heli_panel(panel, heli, name="HeliPanel"):
     drag = lambda op: [call(panel + "/DragArea", op, component="draged_event")]
     kids = [
@@ -208,12 +218,14 @@ def heli_panel(panel, heli, name="HeliPanel"):
                              C("UiImage", color=[1, 1, 1, 0]), C("PointerEvents", onDown=drag("enter"),
                                                                   onUp=drag("release")),
                              C("draged_event")]),
-        stick("LiftStick", (0, 0.5), (150, -60), 200, "", "V1", "Lift"),
+        _sits_on(stick("LiftStick", (0, 0.5), (150, -60), 200, "", "V1", "Lift"), panel + "/DragArea",
+                 "the drag area is the open middle of the screen, drawn first; the stick's inner edge lies on it"),
         O("FlightStick", active=False, kids=[stick("Stick", (1, 0.5), (-150, -60), 220, "Horizontal", "Vertical",
                                                    "Fly")]),
         button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")],
                back=True),
-        button("Restart", (0, 1), (150, -30), (120, 60), "Restart",
+        # Under the pause button: score and money sit beside it.
+        button("Restart", (0, 1), (30, -100), (120, 60), "Restart",
                [call(heli, "Restart", component="HelicopterController")]),
     ]
     return canvas(name, 2, kids, active=False)

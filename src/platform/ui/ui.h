@@ -187,6 +187,15 @@ private:
     int finger_ = kNoFinger;
 };
 
+// A layout declaration: this element is meant to sit on `sitsOn` (a badge
+// on a button, a caption on a picture). Draws and does nothing; the layout
+// test allows overlaps declared so, and docs/ui-layout.md lists them.
+class UiOverlap : public Component {
+public:
+    GameObject* sitsOn = nullptr;
+    std::string reason;
+};
+
 // The UI selection: the last pressed element. Without a UI system there is
 // none and clearing does nothing.
 GameObject* uiSelection();

@@ -41,6 +41,11 @@ RK_COMPONENT_AS(Button, Button, "Button") {
     t.field("backKey", &Button::backKey);
 }
 
+RK_COMPONENT_AS(UiOverlap, UiOverlap, "UiOverlap") {
+    t.field("sitsOn", &UiOverlap::sitsOn);
+    t.field("reason", &UiOverlap::reason);
+}
+
 RK_COMPONENT_AS(Slider, Slider, "Slider") {
     t.field("minValue", &Slider::minValue);
     t.field("maxValue", &Slider::maxValue);

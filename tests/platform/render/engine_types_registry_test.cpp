@@ -19,6 +19,7 @@ TEST(EngineTypes, RegisteredWithTheirFields) {
         "Button onClick:action interactable:bool backKey:bool",
         "Slider minValue:float maxValue:float value:float wholeNumbers:bool direction:enum onValueChanged:action",
         "PointerEvents onDown:action onUp:action onClick:action",
+        "UiOverlap sitsOn:object reason:string",
         "SteeringWheel maxAngle:float returnSpeed:float onValue:action",
         "JoystickStick horizontalAxis:string verticalAxis:string radius:float deadZone:float",
         "Renderer mesh:enum color:color texture:string emissive:bool castShadows:bool",

@@ -40,7 +40,7 @@ def pointer(name, pos, target):
 
 def banner(text):
     return canvas("Banner", 3, [
-        O("Back", comps=[ui_play.rect((0.5, 1), (0, -20), (740, 56)), C("UiImage", color=[0, 0, 0, 0.55],
+        O("Back", comps=[ui_play.rect((0.5, 1), (0, -20), (480, 56)), C("UiImage", color=[0, 0, 0, 0.55],
                                                                               raycastTarget=False)],
           kids=[ui_play.label(text, 24, color=[1, 0.95, 0.7, 1])])])
 

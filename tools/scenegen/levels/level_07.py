@@ -46,7 +46,7 @@ def build():
         mesh("Pad", (hx, GROUND + 0.03, 180), (10, 0.05, 10), [0.9, 0.9, 0.9], texture="checker", shadows=False),
         arrow("Arrow", (hx, GROUND, 180))])
     hud = canvas("Hud", 4, [
-        O("Hearts", comps=[ui_play.rect((0, 1), (160, -80), (240, 60))], kids=[
+        O("Hearts", comps=[ui_play.rect((0, 1), (20, -176), (240, 60))], kids=[
             O("H%d" % i, comps=[ui_play.rect((0, 0.5), (10 + 70 * (i - 1), 0), (56, 50), pivot=(0, 0.5)),
                                 C("UiImage", color=[0.95, 0.15, 0.2, 1], raycastTarget=False)])
             for i in (1, 2, 3)])],

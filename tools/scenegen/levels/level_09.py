@@ -28,7 +28,7 @@ def build():
                 overrides=[ov("Cab", "euler", [0, 0, 0])]),
         O("ViewRig", pos=rig, scale=0.01, kids=[
             O("MountainView", euler=(30.96, 36.87, 0), comps=[
-                C("Camera", depth=3, viewportX=0.72, viewportY=0.6, viewportW=0.26, viewportH=0.3, farClip=600)])]),
+                C("Camera", depth=3, viewportX=0.37, viewportY=0.55, viewportW=0.26, viewportH=0.3, farClip=600)])]),
     ]))
     L.panels.append(ui_play.truck_panel(mp, mtruck, name="MountainPanel"))
     L.objective(0, "Drive east to the mountain road", [
