@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
+#include "app/game_controls.h"
 #include "app/tape_reader.h"
+#include "platform/window/control_bindings.h"
 #include "platform/ui/ui_system.h"
 
 namespace rk::app {
@@ -112,6 +115,16 @@ void InputTape::frame(double dt) {
 bool replayTape(Engine& engine, const std::string& tape, std::string& problem) {
     std::vector<TapeEntry> entries;
     if (!readTape(tape, &entries, &problem)) return false;
+    // A window recording: the game's keyboard bindings worked the controls
+    // there, and work them here again from the recorded keys.
+    std::optional<ControlBindings> bindings;
+    struct Remove {
+        Engine& engine;
+        std::optional<ControlBindings>& b;
+        ~Remove() {
+            if (b) engine.removeSystem(&*b);
+        }
+    } remove{engine, bindings};
     for (const TapeEntry& e : entries) {
         auto bad = [&](const std::string& what) {
             problem = std::to_string(e.line) + ": " + what;
@@ -137,6 +150,27 @@ bool replayTape(Engine& engine, const std::string& tape, std::string& problem) {
                 else engine.input.keyUp(e.name);
                 break;
             case TapeEntry::Kind::Joy: engine.input.setJoystick(e.name, e.x); break;
+            case TapeEntry::Kind::DesktopPointer:
+                engine.platform = Platform::Other;
+                engine.input.desktopPointer = true;
+                break;
+            case TapeEntry::Kind::GameBindings:
+                if (!bindings) {
+                    bindings.emplace(engine, gameControlBindings());
+                    engine.addSystem(&*bindings);
+                }
+                break;
+            case TapeEntry::Kind::Screen: engine.input.screenSize = {e.x, e.y}; break;
+            case TapeEntry::Kind::Mouse: engine.input.mouseMove({e.x, e.y}); break;
+            case TapeEntry::Kind::Scroll: engine.input.scroll(e.x); break;
+            case TapeEntry::Kind::Pointer: {
+                auto* ui = UiSystem::of(engine);
+                if (!ui) return bad("the UI system is not running");
+                if (e.verb == "down") ui->pointerDown({e.x, e.y});
+                else if (e.verb == "move") ui->pointerMove({e.x, e.y});
+                else ui->pointerUp({e.x, e.y});
+                break;
+            }
             case TapeEntry::Kind::Ui: {
                 // The recorder writes a line only for an element that was
                 // there, so a missing one means the run has gone elsewhere.

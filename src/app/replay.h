@@ -13,6 +13,12 @@
 //     joy NAME VALUE
 //     ui down|up|press /PATH                      (rk::UiSystem harness presses)
 //     frame DELTA
+// and from a window recording (tape_recorder.h):
+//     pointer desktop                             (before the first load: platform "other", mouse pointer)
+//     bindings game                               (before the first load: the game's key bindings)
+//     screen WIDTH HEIGHT
+//     mouse DX DY | scroll NOTCHES
+//     pointer down|move|up X Y                    (the desktop pointer)
 #pragma once
 
 #include <ostream>

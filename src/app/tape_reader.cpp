@@ -153,6 +153,35 @@ bool readTape(const std::string& text, std::vector<TapeEntry>* entries, std::str
             e.name = w[1];
             if (!floatValue(w[2], &e.x)) return bad("joy needs a finite value, not \"" + w[2] + "\"");
             e.kind = TapeEntry::Kind::Joy;
+        } else if (cmd == "pointer" && w.size() == 2) {
+            if (w[1] != "desktop") return bad("expected pointer desktop or pointer down|move|up X Y");
+            if (loaded) return bad("pointer desktop comes before the first load");
+            e.kind = TapeEntry::Kind::DesktopPointer;
+        } else if (cmd == "pointer") {
+            if (!count(4, "expected pointer down|move|up X Y")) return false;
+            e.verb = w[1];
+            if (e.verb != "down" && e.verb != "move" && e.verb != "up")
+                return bad("pointer needs down, move or up, not \"" + e.verb + "\"");
+            if (!floatValue(w[2], &e.x) || !floatValue(w[3], &e.y)) return bad("pointer needs a finite X and Y");
+            e.kind = TapeEntry::Kind::Pointer;
+        } else if (cmd == "bindings") {
+            if (!count(2, "expected bindings game")) return false;
+            if (w[1] != "game") return bad("the only bindings are \"game\", not \"" + w[1] + "\"");
+            if (loaded) return bad("bindings come before the first load");
+            e.kind = TapeEntry::Kind::GameBindings;
+        } else if (cmd == "screen") {
+            if (!count(3, "expected screen WIDTH HEIGHT")) return false;
+            if (!floatValue(w[1], &e.x) || !floatValue(w[2], &e.y) || e.x < 1 || e.y < 1 || e.x > 100000 || e.y > 100000)
+                return bad("screen needs a width and height from 1 to 100000");
+            e.kind = TapeEntry::Kind::Screen;
+        } else if (cmd == "mouse") {
+            if (!count(3, "expected mouse DX DY")) return false;
+            if (!floatValue(w[1], &e.x) || !floatValue(w[2], &e.y)) return bad("mouse needs a finite DX and DY");
+            e.kind = TapeEntry::Kind::Mouse;
+        } else if (cmd == "scroll") {
+            if (!count(2, "expected scroll NOTCHES")) return false;
+            if (!floatValue(w[1], &e.x)) return bad("scroll needs a finite number of notches");
+            e.kind = TapeEntry::Kind::Scroll;
         } else if (cmd == "ui") {
             if (w.size() < 3) return bad("too few words; expected ui down|up|press /PATH");
             e.verb = w[1];

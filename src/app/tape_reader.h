@@ -10,13 +10,13 @@
 namespace rk::app {
 
 struct TapeEntry {
-    enum class Kind { PrefInt, PrefFloat, Load, Touch, Key, Joy, Ui, Frame };
+    enum class Kind { PrefInt, PrefFloat, Load, Touch, Key, Joy, Ui, Frame, DesktopPointer, GameBindings, Screen, Mouse, Scroll, Pointer };
     Kind kind;
     int line = 0;
-    std::string verb;  // touch: begin|move|end|cancel; key: down|up; ui: down|up|press
+    std::string verb;  // touch: begin|move|end|cancel; key, pointer: down|up (pointer: move); ui: down|up|press
     std::string name;  // pref key, scene, key name, joystick axis, UI path
     int id = 0;        // touch id; PrefInt value
-    float x = 0, y = 0;  // touch position; joy and PrefFloat value in x
+    float x = 0, y = 0;  // touch, pointer, screen, mouse; joy, scroll and PrefFloat value in x
     double delta = 0;    // frame
 };
 

@@ -1,9 +1,12 @@
 #include "app/window_game.h"
 
 #include <chrono>
+#include <fstream>
+#include <optional>
 #include <iostream>
 
 #include "app/game_controls.h"
+#include "app/tape_recorder.h"
 #include "platform/core/engine.h"
 #include "platform/window/window_session.h"
 
@@ -48,6 +51,8 @@ int runWindowGame(const WindowOptions& options) {
     StartedEngine started = startEngine(start, msg);
     if (!started.ok()) return started.exitCode;
     Engine& engine = *started.engine;
+    std::optional<TapeRecorder> tape;
+    if (!options.recordPath.empty()) tape.emplace(engine, true);
     ControlBindings bindings(engine, gameControlBindings());
     RunEnd runEnd(options);
     engine.addSystem(&bindings);
@@ -57,7 +62,7 @@ int runWindowGame(const WindowOptions& options) {
                               {options.desktopPointer, options.quitAfterFrames, options.screenshotDir,
                                options.renderScale, options.uncapped},
                               msg);
-        if (!engine.switchSceneNow(0, error)) {
+        if (!(tape ? tape->loadScene(0, error) : engine.switchSceneNow(0, error))) {
             msg << "rockyard: scene \"" << engine.buildList[0].name << "\" failed to load: " << error << "\n";
             engine.removeSystem(&bindings);
             engine.removeSystem(&runEnd);
@@ -69,6 +74,15 @@ int runWindowGame(const WindowOptions& options) {
     // The engine outlives these two.
     engine.removeSystem(&bindings);
     engine.removeSystem(&runEnd);
+    if (tape) {
+        std::ofstream f(options.recordPath, std::ios::binary | std::ios::trunc);
+        f << tape->text();
+        f.close();
+        if (!f) {
+            msg << "rockyard: could not write the tape to " << options.recordPath << "\n";
+            return 2;
+        }
+    }
     return 0;
 }
 

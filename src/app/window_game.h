@@ -41,6 +41,9 @@ struct WindowOptions {
     // Called once when the run ends (window closed, the game quit, or the
     // frame count reached), while the scene is still loaded.
     std::function<void(Engine&)> dumpOnExit;
+    // When set, the session is written there as an input tape at its end
+    // (tape_recorder.h).
+    std::string recordPath;
     std::ostream* messages = nullptr;  // default: standard error
 };
 

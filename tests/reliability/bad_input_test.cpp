@@ -238,6 +238,10 @@ TEST(BadInput, TapesAndInputFiles) {
         {"pref after the load", head + "load Ok\npref int a 1\nframe 0.02\n", ":3: pref lines come before the first load"},
         {"float past float range", head + "load Ok\njoy Horizontal 1e39\nframe 0.02\n", ":3: joy needs a finite value"},
         {"negative delta", head + "load Ok\nframe -0.02\n", ":3: frame needs a delta"},
+        {"unknown bindings", head + "bindings mine\nload Ok\nframe 0.02\n", ":2: the only bindings are \"game\""},
+        {"bindings after the load", head + "load Ok\nbindings game\nframe 0.02\n", ":3: bindings come before the first load"},
+        {"an empty screen", head + "load Ok\nscreen 0 720\nframe 0.02\n", ":3: screen needs a width and height"},
+        {"pointer without a place", head + "load Ok\npointer down 5\nframe 0.02\n", ":3: too few words"},
         {"a NUL in a line", head + "load Ok\nkey down W" + '\0' + "X\nframe 0.02\n", ":3: a control character"},
     };
     std::vector<Case> cases = {

@@ -548,6 +548,12 @@ void Engine::performSwitch() {
 // ---- The frame ---------------------------------------------------------------
 
 void Engine::runFrame(double realDelta) {
+    frameRealDelta_ = realDelta;
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame(inFrame_);
     // 1. Frame time.
     const bool switchDue = pendingIndex_ >= 0 && pendingDueFrame_ <= frameCount_ + 1;
     double real = realDelta;

@@ -118,6 +118,10 @@ public:
     int64_t frameCount() const { return frameCount_; }
     int64_t physicsStepCount() const { return physicsSteps_; }
     double realTime() const { return realTime_; }
+    // The real delta the current (or last) frame was given, as given.
+    double frameRealDelta() const { return frameRealDelta_; }
+    // True from the start of runFrame to its end.
+    bool inFrame() const { return inFrame_; }
     bool inPhysicsStep() const { return inPhysics_; }
 
     // ---- Frame loop -----------------------------------------------------
@@ -205,6 +209,8 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     Overlay overlay_;
     std::set<std::string> loggedOnce_;
+    double frameRealDelta_ = 0.0;
+    bool inFrame_ = false;
     std::string notice_;
     double noticeUntil_ = 0.0;
     bool saveProblemShown_ = false;

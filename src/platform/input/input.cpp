@@ -55,14 +55,33 @@ float Input::joystick(const std::string& name) const {
     return std::clamp(best, -1.0f, 1.0f);
 }
 
-void Input::touchBegin(int id, Vec2 pos) { pendingTouches_.push_back({RawTouch::Begin, id, pos}); }
-void Input::touchMove(int id, Vec2 pos) { pendingTouches_.push_back({RawTouch::Move, id, pos}); }
-void Input::touchEnd(int id, Vec2 pos) { pendingTouches_.push_back({RawTouch::End, id, pos}); }
-void Input::touchCancel(int id, Vec2 pos) { pendingTouches_.push_back({RawTouch::Cancel, id, pos}); }
-void Input::keyDown(const std::string& key) { pendingDown_.insert(key); }
-void Input::keyUp(const std::string& key) { pendingUp_.insert(key); }
+void Input::touchBegin(int id, Vec2 pos) {
+    if (feedListener) feedListener->touchFed(InputFeedListener::Phase::Begin, id, pos);
+    pendingTouches_.push_back({RawTouch::Begin, id, pos});
+}
+void Input::touchMove(int id, Vec2 pos) {
+    if (feedListener) feedListener->touchFed(InputFeedListener::Phase::Move, id, pos);
+    pendingTouches_.push_back({RawTouch::Move, id, pos});
+}
+void Input::touchEnd(int id, Vec2 pos) {
+    if (feedListener) feedListener->touchFed(InputFeedListener::Phase::End, id, pos);
+    pendingTouches_.push_back({RawTouch::End, id, pos});
+}
+void Input::touchCancel(int id, Vec2 pos) {
+    if (feedListener) feedListener->touchFed(InputFeedListener::Phase::Cancel, id, pos);
+    pendingTouches_.push_back({RawTouch::Cancel, id, pos});
+}
+void Input::keyDown(const std::string& key) {
+    if (feedListener) feedListener->keyFed(true, key);
+    pendingDown_.insert(key);
+}
+void Input::keyUp(const std::string& key) {
+    if (feedListener) feedListener->keyFed(false, key);
+    pendingUp_.insert(key);
+}
 
 void Input::setJoystick(const std::string& name, float value) {
+    if (feedListener) feedListener->joystickFed(name, value);
     if (value == 0.0f) joy_.erase(name);
     else joy_[name] = value;
 }
@@ -139,10 +158,12 @@ void Input::reset() {
     // state; they survive a reset.
     auto hit = std::move(uiHitTest);
     auto warn = std::move(warnSink);
+    InputFeedListener* listener = feedListener;
     const Vec2 size = screenSize;
     *this = Input();
     uiHitTest = std::move(hit);
     warnSink = std::move(warn);
+    feedListener = listener;
     screenSize = size;
 }
 

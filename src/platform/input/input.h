@@ -25,6 +25,22 @@ struct Touch {
     uint64_t beganSeq = 0;
 };
 
+// Told of every raw input a backend feeds (a recorder writes them to a
+// tape). Feeds made while a frame runs come from the game itself and are
+// made again when the frames are played again, so a recorder skips them.
+class InputFeedListener {
+public:
+    virtual ~InputFeedListener() = default;
+    enum class Phase { Begin, Move, End, Cancel };
+    virtual void touchFed(Phase phase, int id, Vec2 pos) = 0;
+    virtual void keyFed(bool down, const std::string& key) = 0;
+    virtual void mouseFed(Vec2 delta) = 0;
+    virtual void scrollFed(float notches) = 0;
+    virtual void joystickFed(const std::string& name, float value) = 0;
+    // The desktop pointer's press, drag and release (Phase Begin, Move, End).
+    virtual void pointerFed(Phase phase, Vec2 screen) = 0;
+};
+
 class Input {
 public:
     // ---- Readings (fixed within a frame) --------------------------------
@@ -57,8 +73,15 @@ public:
     void touchCancel(int id, Vec2 pos);
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
-    void mouseMove(Vec2 delta) { pendingMouse_ = pendingMouse_ + delta; }
-    void scroll(float notches) { pendingScroll_ += notches; }
+    void mouseMove(Vec2 delta) {
+        if (feedListener) feedListener->mouseFed(delta);
+        pendingMouse_ = pendingMouse_ + delta;
+    }
+    void scroll(float notches) {
+        if (feedListener) feedListener->scrollFed(notches);
+        pendingScroll_ += notches;
+    }
+    InputFeedListener* feedListener = nullptr;
     // Held until changed, as an on-screen stick or the harness sets it.
     void setJoystick(const std::string& name, float value);
     void setEngineAxisOverride(const std::string& name, float value);

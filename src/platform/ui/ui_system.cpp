@@ -301,9 +301,18 @@ GameObject* UiSystem::backButton() {
     return nullptr;
 }
 
-void UiSystem::pointerDown(Vec2 pos) { mouseEvents_.push_back({0, pos}); }
-void UiSystem::pointerMove(Vec2 pos) { mouseEvents_.push_back({1, pos}); }
-void UiSystem::pointerUp(Vec2 pos) { mouseEvents_.push_back({2, pos}); }
+void UiSystem::pointerDown(Vec2 pos) {
+    if (auto* l = engine_.input.feedListener) l->pointerFed(InputFeedListener::Phase::Begin, pos);
+    mouseEvents_.push_back({0, pos});
+}
+void UiSystem::pointerMove(Vec2 pos) {
+    if (auto* l = engine_.input.feedListener) l->pointerFed(InputFeedListener::Phase::Move, pos);
+    mouseEvents_.push_back({1, pos});
+}
+void UiSystem::pointerUp(Vec2 pos) {
+    if (auto* l = engine_.input.feedListener) l->pointerFed(InputFeedListener::Phase::End, pos);
+    mouseEvents_.push_back({2, pos});
+}
 
 void UiSystem::sampleMouse() {
     if (mouseEvents_.empty() && !mouseDown_) return;

@@ -49,13 +49,15 @@ struct PlayRun {
     int status = -1;
     std::string log;
     nlohmann::json dump;
+    std::string dumpText;
     bool haveDump = false;
 };
 
 // Runs `rockyard play` under a fresh Xvfb screen of 1280x720 with the
 // given game root (empty: the game's own) and xdotool steps ($w is the
 // window, $pid the game), then reads the dump.
-PlayRun playUnderXvfb(const std::string& root, long long frames, const std::string& steps) {
+PlayRun playUnderXvfb(const std::string& root, long long frames, const std::string& steps,
+                      const std::string& extraArgs = "") {
     PlayRun r;
     const fs::path dir = fs::temp_directory_path() / ("rk_play_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -71,7 +73,7 @@ PlayRun playUnderXvfb(const std::string& root, long long frames, const std::stri
           << "unset SDL_VIDEODRIVER\n"
           << "export LSAN_OPTIONS=\"${LSAN_OPTIONS:-suppressions=" << fixtures
           << "/../lsan.supp:print_suppressions=0}\"\n"
-          << "'" << RK_ROCKYARD_BIN << "' play --quit-after-frames " << frames << " --dump-on-exit '"
+          << "'" << RK_ROCKYARD_BIN << "' play " << extraArgs << " --quit-after-frames " << frames << " --dump-on-exit '"
           << dump.string() << "' --prefs '" << (dir / "prefs.db").string() << "' >'" << log.string()
           << "' 2>&1 &\n"
           << "pid=$!\n"
@@ -95,9 +97,12 @@ PlayRun playUnderXvfb(const std::string& root, long long frames, const std::stri
     std::stringstream text;
     text << logIn.rdbuf();
     r.log = text.str();
-    std::ifstream in(dump);
+    std::ifstream in(dump, std::ios::binary);
     if (in.good()) {
-        r.dump = nlohmann::json::parse(in, nullptr, false);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        r.dumpText = bytes.str();
+        r.dump = nlohmann::json::parse(r.dumpText, nullptr, false);
         r.haveDump = !r.dump.is_discarded();
     }
     std::error_code ec;
@@ -124,6 +129,43 @@ TEST(WindowPlay, FixtureMenuStartThenTheHeldPedalDrivesUntilTheFramesRunOut) {
     const double z = (*truck)["position"][2];
     EXPECT_GT(z, 3.0) << "the held pedal drove the truck forward from z = 0";
     std::cout << "[ truck ] drove to z = " << z << " m\n";
+}
+
+// A player's recording: `play --record` in the window writes the tape, and
+// the tape played headless ends in the same dump, byte for byte.
+TEST(WindowPlay, ARecordedWindowSessionReplaysHeadlessToTheSameDump) {
+    if (!haveXvfbTools()) GTEST_SKIP() << "needs Xvfb, xvfb-run and xdotool";
+    const fs::path dir = fs::temp_directory_path() / ("rk_record_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path tape = dir / "session.tape", replayed = dir / "replayed.json";
+    const std::string root = std::string(RK_TEST_FIXTURES) + "/window";
+    const PlayRun r = playUnderXvfb(root, 400,
+                                    "sleep 1.5\n"
+                                    "at 640 360; xdotool click 1\n"       // Start
+                                    "sleep 1.5\n"
+                                    "at 1130 570; xdotool mousedown 1\n"  // hold the accelerator
+                                    "sleep 1\n"
+                                    "xdotool key --window \"$w\" Left\n",
+                                    "--record '" + tape.string() + "'");
+    ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << "exit status " << r.status << "\n" << r.log;
+    ASSERT_TRUE(r.haveDump) << r.log;
+    ASSERT_EQ(r.dump["scene"], "Game Play") << "the recording should hold the click on Start";
+
+    const std::string cmd = "ROCKYARD_ROOT='" + root + "' SDL_AUDIODRIVER=dummy '" RK_ROCKYARD_BIN "' replay '" +
+                            tape.string() + "' --prefs '" + (dir / "fresh.db").string() + "' --dump-on-exit '" +
+                            replayed.string() + "' >'" + (dir / "replay.log").string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream log(dir / "replay.log");
+    std::stringstream logText;
+    logText << log.rdbuf();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << logText.str();
+    std::ifstream in(replayed, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_TRUE(bytes.str() == r.dumpText) << "the replay ended elsewhere: " << bytes.str().size() << " bytes against "
+                                           << r.dumpText.size() << "; kept in " << dir;
+    if (bytes.str() == r.dumpText) fs::remove_all(dir);
 }
 
 TEST(WindowPlay, GameMenuLevelOneAndGasThenTheWindowCloses) {
