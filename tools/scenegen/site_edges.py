@@ -7,14 +7,16 @@ ground under it to FENCE_HEIGHT above the highest, and neighbouring panels
 overlap a little. What holds the machines is one solid box per side along
 the fence line, from below the lowest ground of that side to FENCE_HEIGHT
 above its highest: four static colliders cost the physics far less than one
-per panel (196 made the autopilot's levels run at a third of their speed).
+per panel (196 made the autopilot's levels run at a third of their speed),
+and fewer, longer panels cost less again: every object of the play scene
+costs a little of its speed.
 """
 
 from core import C, O, mesh
 from terrain import ORIGIN, SIZE, height_at
 
 FENCE_OUT = 195.0        # metres from the site's centre
-PANEL = 8.0              # panel length
+PANEL = 2 * FENCE_OUT / 15  # panel length (26 m): each panel object costs play speed
 FENCE_HEIGHT = 2.6       # above the highest ground under a panel
 FENCE_THICK = 0.4
 WALL_HEIGHT = 300.0
