@@ -168,9 +168,10 @@ TEST(GameScenes, LevelTenAdvancesToLevelOneAndFreeDrivePlaysTheStoredLevel) {
 }
 
 // A finger on a locked entry of the main menu picks nothing; Escape gives
-// each screen its back action; the objective card stops the game.
+// each screen its back action; the objective card stops the game; no dust
+// on asphalt at a steady speed.
 TEST(GameScenes, LockedEntriesTakeNoPressAndBackAnswersOnEveryScreen) {
-    for (const char* script : {"locked_entry.sim", "back_key.sim", "briefing_pause.sim"}) {
+    for (const char* script : {"locked_entry.sim", "back_key.sim", "briefing_pause.sim", "asphalt_dust.sim"}) {
         rk::app::SimConfig cfg;
         cfg.gameRoot = gameDir().string();
         std::ostringstream out, err;

@@ -84,6 +84,9 @@ def vehicle(power=120, wanted=700, steer=25, front_drive=False, back_drive=True,
             "hitGround": [
                 {"tag": "dirt", "grounded": True, "brakeSound": "skid_dirt", "groundSound": "gravel_roll",
                  "brakeColor": [0.6, 0.45, 0.3]},
+                # Asphalt: dust and the skid sound only when the tyres slip or brake.
+                {"tag": "street", "grounded": False, "brakeSound": "skid", "groundSound": "tyre_roll",
+                 "brakeColor": [0.55, 0.5, 0.45]},
             ],
         },
         "wanted_rpm_s": wanted,

@@ -186,8 +186,11 @@ def road_strips():
         length = math.hypot(flat, dh)
         yaw = math.degrees(math.atan2(dx, dz))
         pitch = -math.degrees(math.atan2(dh, flat))
+        # Solid and tagged "street": wheels on the road touch asphalt, not the
+        # terrain's dirt under it (which raises dust at any speed).
         strips.append(mesh(name, ((x0 + x1) / 2, (h0 + h1) / 2 + 0.03, (z0 + z1) / 2), (w * 1.6, 0.04, length),
-                           [0.32, 0.32, 0.34], euler=(pitch, yaw, 0), texture="road", shadows=False))
+                           [0.32, 0.32, 0.34], euler=(pitch, yaw, 0), texture="road", shadows=False,
+                           collider="box", tag="street"))
     pads = []
     for name, x, z, r, h in terrain.PADS:
         pads.append(mesh(name, (x, h + 0.02, z), (r * 1.5, 0.04, r * 1.5), [0.6, 0.55, 0.45], texture="gravel",
