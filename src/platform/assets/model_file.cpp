@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/scene/scene_paths.h"
 
@@ -286,7 +287,17 @@ bool parseModel(const std::vector<unsigned char>& bytes, const std::string& disp
     loader.SetFsCallbacks({noFileExists, keepPath, noRead, noWrite, nullptr});
     tinygltf::Model g;
     std::string err, warn;
-    if (!loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(), unsigned(bytes.size()), "")) {
+    bool loaded = false;
+    // The parser indexes some lists with bounds-checked access, so a file
+    // naming an element that is not there throws instead of failing.
+    try {
+        loaded = loader.LoadBinaryFromMemory(&g, &err, &warn, bytes.data(), unsigned(bytes.size()), "");
+    } catch (const std::exception& e) {
+        err = std::string("not a valid glTF file (") + e.what() + ")";
+    } catch (...) {
+        err = "not a valid glTF file";
+    }
+    if (!loaded) {
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
         for (char& c : err)
             if (c == '\n') c = ' ';

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -147,4 +148,18 @@ TEST(ModelFile, LibraryReadsOnceAndRemembersRefusals) {
     EXPECT_EQ(lib.get("models/none.glb", error), nullptr);
     EXPECT_EQ(error, first);
     lib.setAssetsDir(before);
+}
+
+// Found by fuzzing: a file whose JSON names a list entry that is not there
+// made the glTF parser throw out of its bounds-checked lookup.
+TEST(ModelFile, AFileThatMakesTheParserThrowIsRefused) {
+    const fs::path seed = fs::path(RK_TEST_FIXTURES) / "../fuzz/corpus/model_file/range_check_throw.glb";
+    std::ifstream in(seed, std::ios::binary);
+    ASSERT_TRUE(in.good()) << seed;
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rk::Model m;
+    std::string error;
+    EXPECT_FALSE(rk::parseModel(bytes, "models/t.glb", m, error));
+    EXPECT_NE(error.find("models/t.glb: "), std::string::npos) << error;
+    EXPECT_TRUE(m.nodes.empty());
 }
