@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/game_controls.h"
+#include "app/tape_numbers.h"
 #include "app/tape_reader.h"
 #include "platform/window/control_bindings.h"
 #include "platform/ui/ui_system.h"
@@ -13,12 +14,6 @@ namespace rk::app {
 
 namespace {
 
-std::string num(double v, int digits) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*g", digits, v);
-    return b;
-}
-std::string f9(float v) { return num(double(v), 9); }
 
 int buildIndex(const Engine& e, const std::string& name) {
     for (size_t i = 0; i < e.buildList.size(); ++i)
@@ -52,7 +47,7 @@ void InputTape::setPrefInt(const std::string& key, int v) {
 }
 void InputTape::setPrefFloat(const std::string& key, float v) {
     engine_.prefs().setFloat(key, v);
-    out_ << "pref float " << key << " " << f9(v) << "\n";
+    out_ << "pref float " << key << " " << tapeFloat(v) << "\n";
 }
 bool InputTape::load(const std::string& name, std::string& problem) {
     out_ << "load " << name << "\n";
@@ -60,19 +55,19 @@ bool InputTape::load(const std::string& name, std::string& problem) {
 }
 void InputTape::touchBegin(int id, Vec2 p) {
     engine_.input.touchBegin(id, p);
-    out_ << "touch begin " << id << " " << f9(p.x) << " " << f9(p.y) << "\n";
+    out_ << "touch begin " << id << " " << tapeFloat(p.x) << " " << tapeFloat(p.y) << "\n";
 }
 void InputTape::touchMove(int id, Vec2 p) {
     engine_.input.touchMove(id, p);
-    out_ << "touch move " << id << " " << f9(p.x) << " " << f9(p.y) << "\n";
+    out_ << "touch move " << id << " " << tapeFloat(p.x) << " " << tapeFloat(p.y) << "\n";
 }
 void InputTape::touchEnd(int id, Vec2 p) {
     engine_.input.touchEnd(id, p);
-    out_ << "touch end " << id << " " << f9(p.x) << " " << f9(p.y) << "\n";
+    out_ << "touch end " << id << " " << tapeFloat(p.x) << " " << tapeFloat(p.y) << "\n";
 }
 void InputTape::touchCancel(int id, Vec2 p) {
     engine_.input.touchCancel(id, p);
-    out_ << "touch cancel " << id << " " << f9(p.x) << " " << f9(p.y) << "\n";
+    out_ << "touch cancel " << id << " " << tapeFloat(p.x) << " " << tapeFloat(p.y) << "\n";
 }
 void InputTape::keyDown(const std::string& k) {
     engine_.input.keyDown(k);
@@ -84,7 +79,7 @@ void InputTape::keyUp(const std::string& k) {
 }
 void InputTape::joystick(const std::string& name, float v) {
     engine_.input.setJoystick(name, v);
-    out_ << "joy " << name << " " << f9(v) << "\n";
+    out_ << "joy " << name << " " << tapeFloat(v) << "\n";
 }
 bool InputTape::uiDown(const std::string& path) {
     auto* o = element(engine_, path);
@@ -108,7 +103,7 @@ bool InputTape::uiPress(const std::string& path) {
     return ui->press(o);
 }
 void InputTape::frame(double dt) {
-    out_ << "frame " << num(dt, 17) << "\n";
+    out_ << "frame " << tapeNumber(dt, 17) << "\n";
     engine_.runFrame(dt);
 }
 

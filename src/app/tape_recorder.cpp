@@ -3,16 +3,12 @@
 #include <cstdio>
 #include <variant>
 
+#include "app/tape_numbers.h"
+
 namespace rk::app {
 
 namespace {
 
-std::string num(double v, int digits) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*g", digits, v);
-    return b;
-}
-std::string f9(float v) { return num(double(v), 9); }
 
 const char* phaseWord(InputFeedListener::Phase p, bool pointer) {
     switch (p) {
@@ -31,7 +27,7 @@ TapeRecorder::TapeRecorder(Engine& engine, bool withGameBindings) : engine_(engi
     // The replay starts from a store of its own: give it this run's values.
     for (const auto& [key, value] : engine.prefs().values()) {
         if (const int* i = std::get_if<int>(&value)) out_ << "pref int " << key << " " << *i << "\n";
-        else out_ << "pref float " << key << " " << f9(std::get<float>(value)) << "\n";
+        else out_ << "pref float " << key << " " << tapeFloat(std::get<float>(value)) << "\n";
     }
     if (engine.input.desktopPointer) out_ << "pointer desktop\n";
     if (withGameBindings) out_ << "bindings game\n";
@@ -54,22 +50,22 @@ bool TapeRecorder::loadScene(int buildIndex, std::string& error) {
 }
 
 void TapeRecorder::touchFed(Phase phase, int id, Vec2 pos) {
-    if (fromOutside()) out_ << "touch " << phaseWord(phase, false) << " " << id << " " << f9(pos.x) << " " << f9(pos.y) << "\n";
+    if (fromOutside()) out_ << "touch " << phaseWord(phase, false) << " " << id << " " << tapeFloat(pos.x) << " " << tapeFloat(pos.y) << "\n";
 }
 void TapeRecorder::keyFed(bool down, const std::string& key) {
     if (fromOutside()) out_ << "key " << (down ? "down " : "up ") << key << "\n";
 }
 void TapeRecorder::mouseFed(Vec2 delta) {
-    if (fromOutside()) out_ << "mouse " << f9(delta.x) << " " << f9(delta.y) << "\n";
+    if (fromOutside()) out_ << "mouse " << tapeFloat(delta.x) << " " << tapeFloat(delta.y) << "\n";
 }
 void TapeRecorder::scrollFed(float notches) {
-    if (fromOutside()) out_ << "scroll " << f9(notches) << "\n";
+    if (fromOutside()) out_ << "scroll " << tapeFloat(notches) << "\n";
 }
 void TapeRecorder::joystickFed(const std::string& name, float value) {
-    if (fromOutside()) out_ << "joy " << name << " " << f9(value) << "\n";
+    if (fromOutside()) out_ << "joy " << name << " " << tapeFloat(value) << "\n";
 }
 void TapeRecorder::pointerFed(Phase phase, Vec2 screen) {
-    if (fromOutside()) out_ << "pointer " << phaseWord(phase, true) << " " << f9(screen.x) << " " << f9(screen.y) << "\n";
+    if (fromOutside()) out_ << "pointer " << phaseWord(phase, true) << " " << tapeFloat(screen.x) << " " << tapeFloat(screen.y) << "\n";
 }
 
 void TapeRecorder::sampleInput(Engine& e) {
@@ -77,9 +73,9 @@ void TapeRecorder::sampleInput(Engine& e) {
     const Vec2 size = e.input.screenSize;
     if (size.x != screen_.x || size.y != screen_.y) {
         screen_ = size;
-        out_ << "screen " << f9(size.x) << " " << f9(size.y) << "\n";
+        out_ << "screen " << tapeFloat(size.x) << " " << tapeFloat(size.y) << "\n";
     }
-    out_ << "frame " << num(e.frameRealDelta(), 17) << "\n";
+    out_ << "frame " << tapeNumber(e.frameRealDelta(), 17) << "\n";
 }
 
 }  // namespace rk::app

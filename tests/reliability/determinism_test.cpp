@@ -13,6 +13,7 @@
 #include "app/sim_runner.h"
 #include "support/temp_dir.h"
 #include "reliability/run_rockyard.h"
+#include "support/first_difference.h"
 
 namespace {
 
@@ -30,18 +31,6 @@ const Fixture kFixturesList[] = {
     {"yard_controls.sim", {"\"scene\": \"YardControls\"", "\"text\": \"started\"", "\"levelseleted\": 4"}},
     {"falling_bodies.sim", {"\"scene\": \"FallingBodies\"", "\"physicsSteps\": 40,", "\"physicsSteps\": 275,"}},
 };
-
-// The first line where two texts differ, for a readable failure.
-std::string firstDifference(const std::string& a, const std::string& b) {
-    std::istringstream ia(a), ib(b);
-    std::string la, lb;
-    for (int line = 1;; ++line) {
-        const bool ga = bool(std::getline(ia, la)), gb = bool(std::getline(ib, lb));
-        if (!ga && !gb) return "no difference";
-        if (!ga || !gb || la != lb)
-            return "line " + std::to_string(line) + ":\n  first:  " + (ga ? la : "<end>") + "\n  second: " + (gb ? lb : "<end>");
-    }
-}
 
 // Each script dumps twice; the scene must have changed in between, or the
 // comparison would only show that nothing happens twice.
@@ -69,7 +58,7 @@ TEST(Determinism, TwoProcessesGiveIdenticalDumps) {
         ASSERT_EQ(first.exitCode, 0) << first.err;
         ASSERT_EQ(second.exitCode, 0) << second.err;
         expectScriptHappened(f, first.out);
-        EXPECT_TRUE(first.out == second.out) << firstDifference(first.out, second.out);
+        EXPECT_TRUE(first.out == second.out) << rktest::firstDifference(first.out, second.out);
     }
 }
 
@@ -87,7 +76,7 @@ TEST(Determinism, TwoRunsInOneProcessGiveIdenticalDumps) {
             d = out.str();
         }
         expectScriptHappened(f, dumps[0]);
-        EXPECT_TRUE(dumps[0] == dumps[1]) << firstDifference(dumps[0], dumps[1]);
+        EXPECT_TRUE(dumps[0] == dumps[1]) << rktest::firstDifference(dumps[0], dumps[1]);
     }
 }
 

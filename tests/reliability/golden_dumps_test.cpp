@@ -18,6 +18,7 @@
 
 #include "support/temp_dir.h"
 #include "reliability/run_rockyard.h"
+#include "support/first_difference.h"
 
 namespace {
 
@@ -49,17 +50,6 @@ std::string gzipPipe(const std::string& args) {
     return text;
 }
 
-std::string firstDifference(const std::string& a, const std::string& b) {
-    std::istringstream ia(a), ib(b);
-    std::string la, lb;
-    for (int line = 1;; ++line) {
-        const bool ga = bool(std::getline(ia, la)), gb = bool(std::getline(ib, lb));
-        if (!ga && !gb) return "no difference";
-        if (!ga || !gb || la != lb)
-            return "line " + std::to_string(line) + ":\n  golden: " + (ga ? la : "<end>") + "\n  now:    " + (gb ? lb : "<end>");
-    }
-}
-
 void compareWithGolden(const std::string& now, const fs::path& golden, bool compressed) {
     if (updating()) {
         if (compressed) {
@@ -74,7 +64,7 @@ void compareWithGolden(const std::string& now, const fs::path& golden, bool comp
     ASSERT_TRUE(fs::exists(golden)) << golden << " is missing (RK_UPDATE_GOLDEN=1 writes it)";
     const std::string expected = compressed ? gzipPipe("-dc '" + golden.string() + "'") : readFile(golden);
     ASSERT_FALSE(expected.empty()) << golden << " could not be read";
-    EXPECT_TRUE(expected == now) << golden.filename() << " differs at " << firstDifference(expected, now);
+    EXPECT_TRUE(expected == now) << golden.filename() << " differs at " << rktest::firstDifference(expected, now, "golden", "now");
 }
 
 TEST(GoldenDumps, SimFixturesMatch) {
