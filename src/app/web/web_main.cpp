@@ -192,6 +192,12 @@ EMSCRIPTEN_KEEPALIVE const char* rk_web_dump() {
     return text.c_str();
 }
 
+// Frames the engine has run (for frame-rate figures without a dump).
+EMSCRIPTEN_KEEPALIVE double rk_web_frames() {
+    rk::Engine* e = engine();
+    return e ? double(e->frameCount()) : 0.0;
+}
+
 // The UI elements a touch at their centre would reach now, as JSON:
 // [{"path", "text", "x", "y"}], x and y in the page's CSS pixels from the
 // top left (where a test driver touches them).
