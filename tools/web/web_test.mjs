@@ -62,8 +62,10 @@ async function openPage(pageUrl, emulation) {
   await sleep(500);
 }
 
+let sayTaps = false;  // the bench replays the same taps in the desktop window
 async function tap(text, id = 0) {
   const e = await waitFor(`a "${text}" button`, () => find(text), 20);
+  if (sayTaps) say(`bench: tap ${e.x.toFixed(0)} ${e.y.toFixed(0)} ${e.text}`);
   await b.touch('touchStart', [{ x: e.x, y: e.y, id }]);
   await sleep(120);
   await b.touch('touchEnd', []);
@@ -189,10 +191,13 @@ try {
     await openPage(url, wide);
     const firstFrame = consoleLines.find((l) => l.includes('first menu frame'));
     if (shotsDir) writeFileSync(join(shotsDir, 'web-menu-1280x720.png'), await b.screenshot());
+    sayTaps = bench;
     const gasWide = await intoLevelOne();
+    sayTaps = false;
     if (shotsDir) writeFileSync(join(shotsDir, 'web-level1-1280x720.png'), await b.screenshot());
     if (bench) {
       say('bench: ' + firstFrame.replace('rockyard: ', ''));
+      say(`bench: gas ${gasWide.x.toFixed(0)} ${gasWide.y.toFixed(0)}`);
       await b.touch('touchStart', [{ x: gasWide.x, y: gasWide.y, id: 0 }]);
       await sleep(1000);
       const f0 = await frames(), w0 = Date.now();
