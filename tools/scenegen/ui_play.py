@@ -129,15 +129,17 @@ def drive_controls(panel):
     tc = lambda op, arg=None: call(panel, op, arg, component="TruckControls")
     return [
         hold_button("Gas", (1, 0), (-40, 40), (130, 210), "GAS", [tc("CarAccelForward", 1.0)],
-                    [tc("CarAccelForwardstop", 0.0)], color=(0.15, 0.6, 0.2, 0.85)),
+                    [tc("CarAccelForwardstop", 0.0)], color=(0.15, 0.6, 0.2, 0.85), icon="icon-gas"),
         hold_button("Reverse", (1, 0), (-190, 40), (130, 150), "REV", [tc("CarAccelBack", -1.0), tc("BrakeSound_")],
-                    [tc("back_relase"), tc("StopReverseSound")], color=(0.7, 0.15, 0.1, 0.85)),
+                    [tc("back_relase"), tc("StopReverseSound")], color=(0.7, 0.15, 0.1, 0.85), icon="icon-brake"),
         hold_button("Handbrake", (1, 0), (-340, 40), (120, 90), "HB", [tc("CarHandBrake", True)],
-                    [tc("CarHandBrake", False)]),
-        hold_button("Left", (0, 0), (40, 40), (150, 150), "<", [tc("CarSteer", -1.0)], [tc("CarSteer", 0.0)]),
-        hold_button("Right", (0, 0), (210, 40), (150, 150), ">", [tc("CarSteer", 1.0)], [tc("CarSteer", 0.0)]),
-        button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")],
-               back=True),
+                    [tc("CarHandBrake", False)], icon="icon-handbrake"),
+        hold_button("Left", (0, 0), (40, 40), (150, 150), "LEFT", [tc("CarSteer", -1.0)], [tc("CarSteer", 0.0)],
+                    icon="icon-left"),
+        hold_button("Right", (0, 0), (210, 40), (150, 150), "RIGHT", [tc("CarSteer", 1.0)], [tc("CarSteer", 0.0)],
+                    icon="icon-right"),
+        button("Pause", (0, 1), (30, -30), (100, 60), "Pause", [call(GO, "pause_", component="GameOverScript")],
+               back=True, icon="icon-pause"),
     ]
 
 
@@ -151,13 +153,13 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
     vm = lambda op: [call(panel, op, component="VehicleManager")]
     kids = drive_controls(panel) + [
         O("Wheel", active=False, comps=[
-            rect((0, 0), (60, 230), (200, 200)), C("UiImage", color=[0.2, 0.2, 0.2, 0.8]),
-            C("SteeringWheel", onValue=[call(panel, "CarSteer", component="TruckControls")])],
-          kids=[label("WHEEL", 18)]),
+            # Drawn as a wheel that turns with its object (the steering turns it).
+            rect((0, 0), (60, 230), (200, 200)), C("UiImage", sprite="wheel", color=[0.8, 0.82, 0.86, 0.92]),
+            C("SteeringWheel", onValue=[call(panel, "CarSteer", component="TruckControls")])]),
         # Above the handbrake: the right mirror takes the right side's middle.
         stick("TipStick", (1, 0), (-340, 200), 160, "", "V2", "Tip bed"),
-        button("Camera", (1, 1), (-30, -30), (110, 60), "View", vm("CamSwitchBtn")),
-        button("Mirrors", (1, 1), (-160, -30), (110, 60), "Mirrors", vm("SwitchCam_SideMirrors")),
+        button("Camera", (1, 1), (-30, -30), (110, 60), "View", vm("CamSwitchBtn"), icon="icon-camera"),
+        button("Mirrors", (1, 1), (-160, -30), (110, 60), "Mirrors", vm("SwitchCam_SideMirrors"), icon="icon-mirror"),
         # Left of Mirrors in the top row, clear of the objective banner and
         # of the right mirror below.
         button("Wide", (1, 1), (-290, -30), (100, 60), "Wide",
@@ -222,8 +224,8 @@ def heli_panel(panel, heli, name="HeliPanel"):
                  "the drag area is the open middle of the screen, drawn first; the stick's inner edge lies on it"),
         O("FlightStick", active=False, kids=[stick("Stick", (1, 0.5), (-150, -60), 220, "Horizontal", "Vertical",
                                                    "Fly")]),
-        button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")],
-               back=True),
+        button("Pause", (0, 1), (30, -30), (100, 60), "Pause", [call(GO, "pause_", component="GameOverScript")],
+               back=True, icon="icon-pause"),
         # Under the pause button: score and money sit beside it.
         button("Restart", (0, 1), (30, -100), (120, 60), "Restart",
                [call(heli, "Restart", component="HelicopterController")]),
