@@ -5,6 +5,11 @@ from core import C, O, button, call, canvas, hold_button, label, panel_bg, rect,
 GO = "/UI/GameOver"
 DIM = [0, 0, 0, 0.6]
 CARD = [0.1, 0.12, 0.16, 0.92]
+# The panel the play screen slides in (from local x 759 to the centre) as a
+# briefing opens; its anchors are its parent's centre, so its local position
+# is its offset from there.
+SLIDE = "/UI/Briefing/Card"
+SLIDE_FROM = 759
 
 
 def _card(name, title, kids, sort=16, active=False, comps=None, size=(640, 420)):
@@ -31,14 +36,14 @@ def shared_ui():
             C("AppPaused"), C("AdsCalling")]),
         O("PlayScreen", comps=[
             C("GamePlayScript", Objective="/UI/Briefing", Pause="/UI/Pause", TextUpper="/UI/Briefing/Card/Upper",
-              TextLower="/UI/Briefing/Card/Lower", canvas="/UI/Loading", slide="/UI/Slide")]),
-        # Not a UI element: the play screen moves it from local x 759 to 0 as its slide.
-        O("Slide", pos=(759, 0, 0)),
+              TextLower="/UI/Briefing/Card/Lower", canvas="/UI/Loading", slide=SLIDE)]),
         canvas("Loading", 20, [panel_bg("Cover", [0.05, 0.06, 0.08, 1], kids=[
             text_el("Text", (0.5, 0.5), (0, 0), (600, 80), "Loading...", font=40)])]),
         canvas("Briefing", 15, [
             panel_bg("Dim", DIM, raycast=False),
-            panel_bg("Card", CARD, anchor=(0.5, 0.5), size=(760, 360), kids=[
+            # The slide: the card waits at local x 759, in from the right edge,
+            # and the play screen slides it to the centre when it opens.
+            panel_bg("Card", CARD, anchor=(0.5, 0.5), pos=(SLIDE_FROM, 0), size=(760, 360), kids=[
                 text_el("Title", (0.5, 1), (0, -30), (520, 60), "Objective", font=40, color=[1, 0.85, 0.3, 1]),
                 text_el("Upper", (0.5, 0.5), (0, 60), (720, 60), "", font=32),
                 text_el("Lower", (0.5, 0.5), (0, -10), (720, 60), "", font=24),
@@ -197,6 +202,27 @@ def drill_panel(panel, rig, name="DrillPanel"):
         button("DrillOff", (1, 0.5), (-340, 50), (150, 60), "Drill OFF",
                [call(rig, "dis", component="drill_activate")], color=(0.7, 0.15, 0.1, 0.9)),
     ])
+
+
+def yard_crane_panel(panel, name="YardCranePanel"):
+    """The second crane layout: slew and line on one stick (H1, V1), the
+    trolley on another (V2), and a third aiming the floodlight."""
+    return _panel(name, panel, drive_controls(panel) + [
+        stick("CraneStick", (1, 0.5), (-140, 80), 180, "H1", "V1", "Slew / Line"),
+        stick("TrolleyStick", (1, 0.5), (-360, 80), 160, "", "V2", "Trolley"),
+        stick("LampStick", (1, 0.5), (-560, 80), 140, "Horizontal", "Vertical", "Floodlight"),
+    ])
+
+
+def machine_button(cycle):
+    """Shows the next machine of the vehicle cycle with its panel."""
+    return button("Machine", (0.5, 0), (0, 40), (170, 60), "Machine",
+                  [call(cycle, "update_new", component="shift_controller")], color=(0.55, 0.4, 0.1, 0.95))
+
+
+def with_kids(obj, kids):
+    obj.setdefault("children", []).extend(kids)
+    return obj
 
 
 def roller_panel(panel, name="RollerPanel"):
