@@ -11,7 +11,7 @@
 //   6. a browser storage that refuses writes is reported as a failed save
 // --bench: also the frame rate of the level-1 drive at 1280x720 (pixel ratio 1) and the
 // time from page start to the first menu frame, printed as "bench: ..." lines.
-// --shots DIR: the menu and the level's start at 390x844 (ratio 3) and 1280x720.
+// --shots DIR: the menu at 390x844 (ratio 3); the menu and level 1's start at 1280x720.
 import { writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { Browser, sleep, pictureVariety } from './cdp.mjs';
@@ -210,8 +210,6 @@ try {
   if (shotsDir) {
     await openPage(url, phone);
     writeFileSync(join(shotsDir, 'web-menu-390x844.png'), await b.screenshot());
-    await intoLevelOne();
-    writeFileSync(join(shotsDir, 'web-level1-390x844.png'), await b.screenshot());
   }
 } catch (e) {
   check(false, 'the run went through', e.message);
