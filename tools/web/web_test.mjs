@@ -6,7 +6,8 @@
 //   1. the main menu is drawn (a screenshot that is not blank, the menu's buttons up)
 //   2. audio waits for the first touch (the page's audio context is suspended before it)
 //   3. touches go LEVELS -> level 1 -> PLAY -> through the help and briefing cards
-//   4. GAS held 5 s (and RIGHT with a second finger for its last 2 s): the truck moved and turned
+//   4. GAS held 5 s (and RIGHT with a second finger for its last 2 s): the truck moved and turned;
+//      the browser's back gesture works as the game's Back
 //   5. the autopilot (?autopilot=1) completes level 1; after a reload "level_completed" is 2
 //   6. a browser storage that refuses writes is reported as a failed save
 // --bench: also the frame rate of the level-1 drive at 1280x720 (pixel ratio 1) and the
@@ -163,6 +164,17 @@ try {
   check(!right || yaw > 2, 'it turned with RIGHT held by a second finger at the same time', `${yaw.toFixed(1)} degrees`);
   writeFileSync(join(outDir, 'level1-drive.png'), await b.screenshot());
   say(`state: ${truck.path} at ${p1.map((x) => x.toFixed(2)).join(' ')} after frame ${d1.frame}`);
+
+  // The browser's back gesture is the game's Back (it opens what the
+  // play screen's back button opens).
+  const shown = (list) => list.map((e) => e.text).sort().join('|');
+  const beforeBack = shown(await ui());
+  await b.evaluate('history.back(); true');
+  const afterBack = await waitFor('the UI to answer Back', async () => {
+    const now = shown(await ui());
+    return now !== beforeBack ? now : null;
+  }, 10).catch(() => null);
+  check(afterBack !== null, "the browser's back gesture works as Back", afterBack ? 'now up: ' + afterBack.replaceAll('|', ', ') : 'nothing changed');
 
   // 5. Progress across a reload.
   const store = (d) => d.prefs.level_completed ?? 0;
