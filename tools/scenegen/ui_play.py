@@ -207,11 +207,13 @@ def drill_panel(panel, rig, name="DrillPanel"):
 
 def yard_crane_panel(panel, name="YardCranePanel"):
     """The second crane layout: slew and line on one stick (H1, V1), the
-    trolley on another (V2), and a third aiming the floodlight."""
+    trolley on another (V2), and a third between them aiming the floodlight."""
     return _panel(name, panel, drive_controls(panel) + [
+        # The keyboard works the outermost sticks, so the floodlight's is the
+        # one in the middle.
         stick("CraneStick", (1, 0.5), (-140, 80), 180, "H1", "V1", "Slew / Line"),
-        stick("TrolleyStick", (1, 0.5), (-360, 80), 160, "", "V2", "Trolley"),
-        stick("LampStick", (1, 0.5), (-560, 80), 140, "Horizontal", "Vertical", "Floodlight"),
+        stick("LampStick", (1, 0.5), (-360, 80), 140, "Horizontal", "Vertical", "Floodlight"),
+        stick("TrolleyStick", (1, 0.5), (-540, 80), 160, "", "V2", "Trolley"),
     ])
 
 
