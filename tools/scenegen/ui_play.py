@@ -158,8 +158,9 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
     vm = lambda op: [call(panel, op, component="VehicleManager")]
     kids = drive_controls(panel) + [
         O("Wheel", active=False, comps=[
-            # Drawn as a wheel that turns with its object (the steering turns it).
-            rect((0, 0), (60, 230), (200, 200)), C("UiImage", sprite="wheel", color=[0.8, 0.82, 0.86, 0.92]),
+            # Drawn as a wheel that turns with its object (the steering turns
+            # it) about its pivot: the pivot is its centre.
+            rect((0, 0), (160, 330), (200, 200), pivot=(0.5, 0.5)), C("UiImage", sprite="wheel", color=[0.8, 0.82, 0.86, 0.92]),
             C("SteeringWheel", onValue=[call(panel, "CarSteer", component="TruckControls")])]),
         # Above the handbrake: the right mirror takes the right side's middle.
         stick("TipStick", (1, 0), (-340, 200), 160, "", "V2", "Tip bed"),
