@@ -265,9 +265,6 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), bt_(std::make_unique<B
     si.m_numIterations = 10;
     si.m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     b.world->setForceUpdateAllAabbs(false);
-    // Pairs found once per step, tree against tree, rather than by one
-    // query per moved proxy: poured gravel moves many proxies at once.
-    b.broadphase.m_deferedcollide = true;
     // Loose cargo (the only bodies that may sleep) sleeps after half a
     // second at rest instead of Bullet's two.
     gDeactivationTime = btScalar(0.5);
