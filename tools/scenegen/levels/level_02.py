@@ -14,7 +14,7 @@ def build():
     exc, truck = quarry_loading(L)
     dump_pad(L, -1)
     ep, tp = L.p("Panels", "ExcavatorPanel"), L.p("Panels", "TruckPanel")
-    L.panels += [ui_play.excavator_panel(ep), ui_play.truck_panel(tp, truck)]
+    L.panels += [ui_play.excavator_panel(ep, exc), ui_play.truck_panel(tp, truck)]
     L.vehicles.update({0: exc, 7: truck})
     L.canvas_slots.update({10: ep, 2: tp})
     L.objective(0, "Load 3 rocks onto the parked truck", [

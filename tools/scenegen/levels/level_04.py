@@ -39,7 +39,7 @@ def build():
             pieces.append(rock("Piece%d" % (j + 1), x, z))
         L.props.append(O("Broken%d" % (k + 1), active=False, kids=pieces))
     dp, ep = L.p("Panels", "DrillPanel"), L.p("Panels", "ExcavatorPanel")
-    L.panels += [ui_play.drill_panel(dp, rig), ui_play.excavator_panel(ep)]
+    L.panels += [ui_play.drill_panel(dp, rig), ui_play.excavator_panel(ep, exc)]
     o0 = L.objective(0, "Drive the drill rig to the boulders, switch the drill on and drill", [
         arrow("Arrow", (0, GROUND + 2, 140)),
         pointer("Pointer", (0, GROUND + 6, 124), boulders + "/B2")], active=True)

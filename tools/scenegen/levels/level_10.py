@@ -16,7 +16,7 @@ def build():
     dump_pad(L, 4)
     crane, pivot = crane_site(L, active=False)
     ep, tp, cp = L.p("Panels", "ExcavatorPanel"), L.p("Panels", "TruckPanel"), L.p("Panels", "CranePanel")
-    L.panels += [ui_play.excavator_panel(ep), ui_play.truck_panel(tp, truck), ui_play.crane_panel(cp)]
+    L.panels += [ui_play.excavator_panel(ep, exc), ui_play.truck_panel(tp, truck), ui_play.crane_panel(cp, crane)]
     L.objective(0, "Load 3 rocks onto the parked truck", [
         arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1] + 1))], active=True)
     L.objective(2, "Drive to the dump point and tip the rocks on the pad", [
