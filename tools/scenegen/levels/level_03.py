@@ -17,5 +17,6 @@ def build():
     L.canvas_slots.update({9: cp, 10: cp})
     L.objective(0, "Lift the crate with the magnet onto the green pad", delivery(pivot, 4, beams(L)), active=True)
     g = L.p("Objectives", "O3")
-    L.objective(3, "Set the three beams on the yellow marks", placement_spots(g, pivot))
+    L.objective(3, "Set the three beams on the yellow marks", placement_spots(g, pivot),
+                count=(g + "/Spot1", "rendrerenable", "e", "Beams set: {} / 3"))
     return L

@@ -35,7 +35,7 @@ def build():
               Disable=[L.p("Props", "Gravel%d" % (k + 1))])])
         g = L.p("Objectives", "O%d" % slot)
         L.objective(slot, text, [seg, arrow("Arrow", (ends[k], GROUND, -30)),
-                                 pointer("Pointer", (starts[k] - 4, GROUND + 6, -30), g + "/SectionEnd")],
+                                 pointer("Pointer", (starts[k] - 9, GROUND + 4, -30), g + "/SectionEnd")],
                     active=(slot == 0))
     L.vehicles.update({8: roller})
     L.canvas_slots.update({9: rp, 10: rp})
