@@ -6,6 +6,7 @@ import level_maps
 import levels
 import site_edges
 import terrain
+import trees
 import ui_play
 from core import C, O, P, button, call, canvas, label, mesh, objarg, panel_bg, picture, rect, text_el, trigger_box
 from terrain import GROUND
@@ -235,7 +236,7 @@ def site():
         O("Terrain", tag="dirt", pos=list(terrain.ORIGIN), comps=[t, C("Renderer", mesh="Terrain",
                                                                         color=[0.55, 0.6, 0.38],
                                                                         texture="grass")]),
-    ] + road_strips() + [O("Decor", kids=decor), site_edges.edges()])
+    ] + road_strips() + [O("Decor", kids=decor), trees.trees(), site_edges.edges()])
 
 
 def level_prefab(n):

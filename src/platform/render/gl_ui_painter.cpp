@@ -126,7 +126,7 @@ bool UiPainter::init(std::string& error) {
         }
         fonts_.push_back({px, f});
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(imguiGlslVersion())) {
         error = "the UI renderer could not start";
         return false;
     }

@@ -46,6 +46,14 @@ public:
     // the first-frame message).
     void run(std::chrono::steady_clock::time_point start);
 
+    // The same loop driven from outside (the browser calls step() once per
+    // animation frame): begin() once, then step() until it says Ended. One
+    // step is one turn of run(): events, notices, the frame, sound and the
+    // picture; Paused while minimised (no frame ran).
+    enum class Step { Framed, Paused, Ended };
+    void begin(std::chrono::steady_clock::time_point start);
+    Step step();
+
 private:
     // Polls the window's events; true when the window was asked to close.
     void pumpEvents();
@@ -65,7 +73,9 @@ private:
     };
     LastFramePainter lastFrame_;
     long long presented_ = 0;
+    long long frames_ = 0;
     std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point last_;
 
     GameWindow& window_;
     Engine& engine_;
