@@ -158,8 +158,9 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
     vm = lambda op: [call(panel, op, component="VehicleManager")]
     kids = drive_controls(panel) + [
         O("Wheel", active=False, comps=[
-            # Drawn as a wheel that turns with its object (the steering turns it).
-            rect((0, 0), (60, 230), (200, 200)), C("UiImage", sprite="wheel", color=[0.8, 0.82, 0.86, 0.92]),
+            # Drawn as a wheel that turns with its object (the steering turns
+            # it) about its pivot: the pivot is its centre.
+            rect((0, 0), (160, 330), (200, 200), pivot=(0.5, 0.5)), C("UiImage", sprite="wheel", color=[0.8, 0.82, 0.86, 0.92]),
             C("SteeringWheel", onValue=[call(panel, "CarSteer", component="TruckControls")])]),
         # Above the handbrake: the right mirror takes the right side's middle.
         stick("TipStick", (1, 0), (-340, 200), 160, "", "V2", "Tip bed"),
@@ -227,11 +228,13 @@ def drill_panel(panel, rig, name="DrillPanel"):
 
 def yard_crane_panel(panel, name="YardCranePanel"):
     """The second crane layout: slew and line on one stick (H1, V1), the
-    trolley on another (V2), and a third aiming the floodlight."""
+    trolley on another (V2), and a third between them aiming the floodlight."""
     return _panel(name, panel, drive_controls(panel) + [
+        # The keyboard works the outermost sticks, so the floodlight's is the
+        # one in the middle.
         stick("CraneStick", (1, 0.5), (-140, 80), 180, "H1", "V1", "Slew / Line"),
-        stick("TrolleyStick", (1, 0.5), (-360, 80), 160, "", "V2", "Trolley"),
-        stick("LampStick", (1, 0.5), (-560, 80), 140, "Horizontal", "Vertical", "Floodlight"),
+        stick("LampStick", (1, 0.5), (-360, 80), 140, "Horizontal", "Vertical", "Floodlight"),
+        stick("TrolleyStick", (1, 0.5), (-540, 80), 160, "", "V2", "Trolley"),
     ])
 
 

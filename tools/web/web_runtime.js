@@ -14,6 +14,10 @@ Module.rkMountStorage = function (dir) {
   var syncing = false;
   var again = false;
   // One write-back at a time; a request during one runs after it.
+  // True while nothing is waiting to be written (a test reloads then).
+  Module.rkStorageIdle = function () {
+    return !syncing && !again;
+  };
   Module.rkSyncStorage = function () {
     if (syncing) {
       again = true;
@@ -29,4 +33,22 @@ Module.rkMountStorage = function (dir) {
       }
     });
   };
+})();
+
+// Browsers let audio start only from a user's gesture, and count a touch's
+// end (not its start, where SDL listens) as one: every end of a touch, click
+// or key resumes the audio context until it runs. The mixer keeps what was
+// queued while it waited (it only advances when the context asks for sound).
+(function () {
+  var events = ['touchend', 'pointerup', 'mousedown', 'keydown'];
+  function resume() {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx) return;
+    if (ctx.state === 'running') {
+      events.forEach(function (e) { document.removeEventListener(e, resume, true); });
+      return;
+    }
+    ctx.resume();
+  }
+  events.forEach(function (e) { document.addEventListener(e, resume, true); });
 })();

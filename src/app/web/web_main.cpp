@@ -148,8 +148,9 @@ void startGame(bool storageReadFailed) {
     e.addSystem(gGame->bindings.get());
     // Touch mode: the phone's platform and on-screen controls, the mouse as
     // one finger.
-    gGame->session = std::make_unique<rk::WindowSession>(*gGame->window, e, *gGame->bindings,
-                                                         rk::WindowSessionOptions{}, std::cerr);
+    rk::WindowSessionOptions session;
+    session.fpsReport = pageParameter("fps") == "1";  // as play --fps on the desktop
+    gGame->session = std::make_unique<rk::WindowSession>(*gGame->window, e, *gGame->bindings, session, std::cerr);
     if (!e.switchSceneNow(0, error)) {
         std::cerr << "rockyard: scene \"" << e.buildList[0].name << "\" failed to load: " << error << "\n";
         EM_ASM({ if (Module.onStartFailed) Module.onStartFailed('the first scene failed to load'); });
@@ -190,6 +191,12 @@ EMSCRIPTEN_KEEPALIVE const char* rk_web_dump() {
     rk::Engine* e = engine();
     text = e ? rk::app::dumpText(*e) : std::string();
     return text.c_str();
+}
+
+// Frames the engine has run (for frame-rate figures without a dump).
+EMSCRIPTEN_KEEPALIVE double rk_web_frames() {
+    rk::Engine* e = engine();
+    return e ? double(e->frameCount()) : 0.0;
 }
 
 // The UI elements a touch at their centre would reach now, as JSON:

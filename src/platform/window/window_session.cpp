@@ -201,6 +201,15 @@ WindowSession::Step WindowSession::step() {
     mixer_.update(engine_);
     if (engine_.hasQuit()) return Step::Ended;
     present();
+    if (options_.fpsReport) {
+        const double span = std::chrono::duration<double>(now - fpsSince_).count();
+        if (fpsFrames_ == 0 || span >= 2.0) {
+            if (fpsFrames_ > 0)
+                messages_ << "rockyard: " << double(frames_ - fpsFrames_) / span << " frames a second\n" << std::flush;
+            fpsFrames_ = frames_;
+            fpsSince_ = now;
+        }
+    }
     return Step::Framed;
 }
 

@@ -30,6 +30,8 @@ struct WindowSessionOptions {
     std::string screenshotDir = ".";  // where F12 writes screenshots
     float renderScale = gl::FramePainter::kDefaultRenderScale;  // the 3D view's share of each axis
     bool uncapped = false;  // no pacing near 60 frames a second (for measuring)
+    // "rockyard: N frames a second" on the messages every 2 s of real time.
+    bool fpsReport = false;
 };
 
 class WindowSession {
@@ -74,6 +76,8 @@ private:
     LastFramePainter lastFrame_;
     long long presented_ = 0;
     long long frames_ = 0;
+    long long fpsFrames_ = 0;  // frames at the last frame-rate line
+    std::chrono::steady_clock::time_point fpsSince_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point last_;
 
