@@ -54,6 +54,8 @@ def build():
         comps=[C("healthscript", H1=L.p("Hud", "Hearts", "H1"), H2=L.p("Hud", "Hearts", "H2"),
                  H3=L.p("Hud", "Hearts", "H3"), Defeat="/UI/Defeat")])
     L.extra.append(hud)
+    # Right of the lift stick, on the drag area.
+    L.compass_at = (380, 290)
     L.compass_sits_on = hp + "/DragArea"
     L.vehicles.update({3: heli})
     L.canvas_slots.update({0: hp, 10: hp})
