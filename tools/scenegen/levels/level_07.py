@@ -44,7 +44,10 @@ def build():
     L.objective(10, "Land on the pad", [
         trigger_box("Checkpoint", (hx, GROUND + 3, 180), (12, 6, 12), [C("destination_reached", point=-1)]),
         mesh("Pad", (hx, GROUND + 0.03, 180), (10, 0.05, 10), [0.9, 0.9, 0.9], texture="checker", shadows=False),
-        arrow("Arrow", (hx, GROUND, 180))])
+        # Low over the pad: at the usual height its head sits where the
+        # helicopter cruises and hides it from the chase camera just when it
+        # is over the pad.
+        arrow("Arrow", (hx, GROUND - 4, 180))])
     hud = canvas("Hud", 4, [
         O("Hearts", comps=[ui_play.rect((0, 1), (20, -176), (240, 60))], kids=[
             O("H%d" % i, comps=[ui_play.rect((0, 0.5), (10 + 70 * (i - 1), 0), (56, 50), pivot=(0, 0.5)),
