@@ -144,8 +144,9 @@ def level_selection():
             # selecting a locked tile opens the locked dialog).
             O("Lock", comps=[rect((0.5, 0.5), (0, 0), (130, 130)),
                              C("UiImage", color=[0, 0, 0, 0.6], raycastTarget=False)],
-              kids=[picture("Padlock", "icon-lock", (0.5, 1), (0, -23), (46, 46), color=(1, 0.9, 0.85, 1)),
-                    text_el("Text", (0.5, 1), (0, -62), (130, 20), "LOCKED", font=16, color=[1, 0.8, 0.8, 1])]),
+              # Drawn before the map and number (it must stay child 0): the
+              # padlock sits in the number's strip, beside it.
+              kids=[picture("Padlock", "icon-lock", (0, 0), (10, 9), (28, 28), color=(1, 0.9, 0.85, 1))]),
             picture("Map", level_maps.sprite(n), (0.5, 1), (0, -7), (116, 78), color=(1, 1, 1, 1)),
             text_el("Number", (0.5, 0), (0, 4), (100, 38), str(n), font=32),
         ]))
