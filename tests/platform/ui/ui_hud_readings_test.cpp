@@ -154,8 +154,8 @@ TEST(UiCompass, MeasuresFromTheTaggedMachineNotTheCameraBehindIt) {
     EXPECT_NEAR(c.at(c.dot).y, 50, 1e-3f);
 
     auto* machine = c.camera->scene().createObject("Machine");
-    machine->setTag("Player");
-    c.dot->parent()->getComponent<rk::UiCompass>()->fromTag = "Player";
+    machine->setTag("car");
+    c.dot->parent()->getComponent<rk::UiCompass>()->fromTag = "car";
     c.world.engine.runFrame(0.02);
     EXPECT_EQ(c.distance->text, "3 m");  // from the machine at the origin: behind it
     EXPECT_NEAR(c.at(c.dot).y, -50, 1e-3f);
