@@ -42,7 +42,7 @@ def build():
         ring("Ring", (hx, GROUND + 8, 60), 7), pointer("Pointer", (hx, GROUND + 4, 8), L.p("Objectives", "O0", "Ring"))],
         active=True)
     L.objective(6, "Fly through the second ring", [ring("Ring", (hx, GROUND + 8, 120), 11)])
-    L.objective(10, "Land on the pad", [
+    L.objective(10, "Let go of Fly early and sink onto the pad", [
         trigger_box("Checkpoint", (hx, GROUND + 3, 180), (12, 6, 12), [C("destination_reached", point=-1)]),
         mesh("Pad", (hx, GROUND + 0.03, 180), (10, 0.05, 10), [0.9, 0.9, 0.9], texture="checker", shadows=False),
         # Low over the pad: at the usual height its head sits where the
