@@ -76,7 +76,10 @@ def vehicle(power=120, wanted=700, steer=25, front_drive=False, back_drive=True,
         "carWheels": {
             "wheels": {"frontWheelDrive": front_drive, "frontRight": "./FR", "frontLeft": "./FL",
                        "backWheelDrive": back_drive, "backRight": "./BR", "backLeft": "./BL"},
-            "setting": {"Radius": radius},
+            # A wheel of 100 kg (the controller's default is 1000): heavier
+            # wheels store so much spin that letting go of the gas hardly
+            # slows the machine, and it coasts on for tens of metres.
+            "setting": {"Radius": radius, "Weight": 100},
         },
         "carParticles": {"brakeParticlePerfab": "./Effects/SkidDust"},
         "carSetting": {
@@ -165,7 +168,10 @@ def truck(name="Truck", color=YELLOW):
         # Parked (frozen) while neither of its view cameras is shown.
         "farwordcam": "./OrbitCam", "backcam": "./CabinCam",
     }
-    return O(name, tag="car", comps=body_comps(2500) + [vehicle(power=120, wanted=700, extra=extra)], kids=kids)
+    # Power 50: at more, the engine's torque outgrows the tyres in the low
+    # gears, the drive wheels spin, and loose rocks slide out of the open
+    # back of the bed when it pulls away; it still climbs the mountain road.
+    return O(name, tag="car", comps=body_comps(2500) + [vehicle(power=50, wanted=700, extra=extra)], kids=kids)
 
 
 def parked_truck(color=YELLOW):
