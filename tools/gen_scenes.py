@@ -2,7 +2,8 @@
 """Writes the game's content: every file under scenes/ (the build list, the
 scenes, the play scene's heightfield) and prefabs/ (machines, the ten level
 prefabs, the test track's truck), and the level sim scripts
-(tests/fixtures/levels/level_NN.sim). Nothing under scenes/ or prefabs/ is
+(tests/fixtures/levels/level_NN.sim), and the level tiles' maps
+(assets/sprites/level_map_NN.png). Nothing under scenes/ or prefabs/ is
 written by hand: change the generator (tools/scenegen/) and run it again.
 
     python3 tools/gen_scenes.py          writes the files into the repository
@@ -24,13 +25,14 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenegen"))
 
 import core  # noqa: E402
+import level_maps  # noqa: E402
 import machines  # noqa: E402
 import model_parts  # noqa: E402
 import scenes  # noqa: E402
 import sims  # noqa: E402
 import terrain  # noqa: E402
 import test_track  # noqa: E402
-from core import ROOT, write_json, write_text  # noqa: E402
+from core import ROOT, write_bytes, write_json, write_text  # noqa: E402
 
 # Folders whose every file the generator owns: a file there it does not
 # write is stray.
@@ -58,6 +60,8 @@ def generate():
     write_json("scenes/GamePlay.json", model_parts.dress("GamePlay.json", play))
     for rel, tree in level_prefabs.items():
         write_json(os.path.join("prefabs", rel), model_parts.dress(rel, tree))
+        n = int(os.path.basename(rel)[len("level_"):-len(".json")])
+        write_bytes(level_maps.path(n), level_maps.png(level_maps.draw(tree)))
     write_text(os.path.join("scenes", terrain.HEIGHTS_FILE), terrain.heights_text())
     write_json("scenes/TestTrack.json", test_track.test_track())
     for n in range(1, 11):

@@ -280,7 +280,7 @@ Task level9(Pilot& p, int stage) {
     const bool mountainTruck = car && car->name() == "MountainTruck";
     if (stage == 0 && !mountainTruck) return driveThrough(p, {}, levelPath(9, "Objectives/O0/MountainGate"));
     switch (stage) {
-        case 0: return driveThrough(p, {}, levelPath(9, "Objectives/O0/Halfway"));
+        case 0: return driveThrough(p, {}, levelPath(9, "Machines/MountainSet/MountainLeg/Halfway"));
         case 10: return driveThrough(p, {}, levelPath(9, "Objectives/O8/Checkpoint"));
         default: return idle(p);
     }

@@ -215,15 +215,21 @@ std::vector<GameObject*> Pilot::buttonsFor(const std::string& operation, const s
     std::vector<GameObject*> out;
     Scene* s = scene();
     if (!s) return out;
-    for (Button* b : s->findAll<Button>(true)) {
-        if (!b->enabled() || !b->interactable) continue;
-        for (const ActionCall& c : b->onClick.calls) {
-            if (c.operation != operation) continue;
-            if (!typeName.empty() && c.componentType != typeName && !hasComponent(c.target, typeName)) continue;
-            out.push_back(b->gameObject());
-            break;
-        }
+    ButtonScan& scan = buttonScans_[{operation, typeName}];
+    if (scan.generation != engine_.sceneGeneration() || scan.epoch != s->structureEpoch()) {
+        scan.generation = engine_.sceneGeneration();
+        scan.epoch = s->structureEpoch();
+        scan.buttons.clear();
+        for (Button* b : s->findAll<Button>(true))
+            for (const ActionCall& c : b->onClick.calls) {
+                if (c.operation != operation) continue;
+                if (!typeName.empty() && c.componentType != typeName && !hasComponent(c.target, typeName)) continue;
+                scan.buttons.push_back(b);
+                break;
+            }
     }
+    for (Button* b : scan.buttons)
+        if (b->enabled() && b->interactable) out.push_back(b->gameObject());
     return out;
 }
 

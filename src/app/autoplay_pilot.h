@@ -17,6 +17,9 @@
 #include "platform/math/math.h"
 
 class TruckControls;
+namespace rk {
+class Button;
+}
 
 namespace rk::app::autoplay {
 
@@ -119,6 +122,14 @@ private:
     FrameClock clock_;
     KeyboardHands* hands_ = nullptr;
     std::set<std::string> sticksHeld_;
+    // Buttons bound to an operation (and type), found once per scene
+    // structure: the scan over every object's components each frame cost
+    // the autopilot a share of its speed that grew with the scene.
+    struct ButtonScan {
+        uint64_t generation = 0, epoch = 0;
+        std::vector<Button*> buttons;
+    };
+    mutable std::map<std::pair<std::string, std::string>, ButtonScan> buttonScans_;
 };
 
 }  // namespace rk::app::autoplay

@@ -112,6 +112,7 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         .integer("--quit-after-frames", &o.quitAfterFrames, 0)
         .number("--render-scale", &o.renderScale, 0.25, 1)
         .flag("--uncapped", &o.uncapped)
+        .flag("--fps", &o.fpsReport)
         .value("--dump-on-exit", &o.dumpOnExit)
         .value("--prefs", &o.prefsPath)
         .flag("--headless", &o.headless)

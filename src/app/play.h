@@ -17,6 +17,7 @@ struct PlayOptions {
     std::optional<long long> quitAfterFrames;
     std::optional<double> renderScale;      // the 3D view's share of each window axis
     bool uncapped = false;                  // no frame pacing (for measuring)
+    bool fpsReport = false;                 // in the window, the frame rate printed every 2 s
     std::string dumpOnExit;                 // the dump (dump.h) written at exit
     std::string prefsPath;                  // empty: the default store file
     bool headless = false;

@@ -30,6 +30,7 @@ int playInWindow(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     w.quitAfterFrames = o.quitAfterFrames.value_or(-1);
     if (o.renderScale) w.renderScale = float(*o.renderScale);
     w.uncapped = o.uncapped;
+    w.fpsReport = o.fpsReport;
     w.start = playEngineStart(o);
     w.recordPath = o.recordPath;
     w.messages = &err;

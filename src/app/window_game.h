@@ -28,6 +28,7 @@ struct WindowOptions {
     long long quitAfterFrames = -1;   // < 0: until the window closes or the game quits
     float renderScale = gl::FramePainter::kDefaultRenderScale;  // the 3D view's share of each axis
     bool uncapped = false;            // no pacing near 60 frames a second (for measuring)
+    bool fpsReport = false;           // the frame rate printed every 2 s (for measuring)
     int width = 1280;
     int height = 720;
     bool fullscreen = false;

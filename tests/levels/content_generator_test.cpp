@@ -54,7 +54,7 @@ TEST(ContentGenerator, CommittedContentMatchesTheGenerator) {
 TEST(ContentGenerator, CheckFindsEveryHandEditOnACopy) {
     rk::test::TempDir scratch;
     const fs::path src = RK_SOURCE_DIR, copy = fs::path(scratch.path()) / "repo";
-    for (const char* dir : {"tools", "scenes", "prefabs", "tests/fixtures/levels"}) copyTree(src / dir, copy / dir);
+    for (const char* dir : {"tools", "scenes", "prefabs", "tests/fixtures/levels", "assets/sprites"}) copyTree(src / dir, copy / dir);
     ASSERT_EQ(runCheck(copy.string(), scratch).rc, 0) << "the untouched copy should pass";
 
     auto edit = [&](const std::string& rel, const std::string& from, const std::string& to) {

@@ -169,9 +169,10 @@ TEST(GameScenes, LevelTenAdvancesToLevelOneAndFreeDrivePlaysTheStoredLevel) {
 
 // A finger on a locked entry of the main menu picks nothing; Escape gives
 // each screen its back action; the objective card stops the game; no dust
-// on asphalt at a steady speed.
+// on asphalt at a steady speed; a beam on the magnet does not push its crane.
 TEST(GameScenes, LockedEntriesTakeNoPressAndBackAnswersOnEveryScreen) {
-    for (const char* script : {"locked_entry.sim", "back_key.sim", "briefing_pause.sim", "asphalt_dust.sim"}) {
+    for (const char* script :
+         {"locked_entry.sim", "back_key.sim", "briefing_pause.sim", "asphalt_dust.sim", "crane_held_beam.sim"}) {
         rk::app::SimConfig cfg;
         cfg.gameRoot = gameDir().string();
         std::ostringstream out, err;

@@ -249,6 +249,10 @@ TEST_P(ScreenLayout, PlayScreensPanelsAndCardsShowNoUndeclaredOverlap) {
                     rk::UiSystem::of(s.e())->press(b);
                     s.frames(2);
                     check(s, lv + " panel " + p->name() + " after " + op);
+                    // Pressed again, the view is as it was: the next panel is
+                    // seen from the level's start, not under this one's mirrors.
+                    rk::UiSystem::of(s.e())->press(b);
+                    s.frames(2);
                 }
             }
             p->setActive(false);

@@ -134,8 +134,32 @@ def pad():
     return n
 
 
+def tree():
+    """A broadleaf tree one unit tall with its base at the origin: the object's scale is its height."""
+    n = rk.Node("Tree")
+    bark = rk.material("Bark", (0.36, 0.27, 0.19), roughness=0.95)
+    leaves = rk.material("Leaves", (0.27, 0.42, 0.2), roughness=0.85)
+    n.cylinder((0, 0.22, 0), 0.04, 0.44, "y", bark, segments=7, radius2=0.026)
+    n.sphere((0, 0.6, 0), 0.24, leaves, subdivisions=1, scale=(1.0, 1.25, 1.0))
+    n.sphere((0.1, 0.76, -0.05), 0.17, leaves, subdivisions=1)
+    n.sphere((-0.1, 0.7, 0.08), 0.16, leaves, subdivisions=1)
+    return n
+
+
+def pine():
+    """A conifer one unit tall with its base at the origin: three stacked cones on a short trunk."""
+    n = rk.Node("Pine")
+    bark = rk.material("Bark", (0.36, 0.27, 0.19), roughness=0.95)
+    needles = rk.material("Needles", (0.17, 0.32, 0.2), roughness=0.85)
+    n.cylinder((0, 0.1, 0), 0.035, 0.2, "y", bark, segments=7)
+    for y, r, h in ((0.34, 0.24, 0.34), (0.56, 0.18, 0.3), (0.78, 0.12, 0.26)):
+        n.cylinder((0, y, 0), r, h, "y", needles, segments=9, radius2=0.0)
+    return n
+
+
 def main():
-    rk.export([cone(), container(), hut(), shed(), silo(), rock_pile(), rock(), crate(), beam(), hopper(), pad()])
+    rk.export([cone(), container(), hut(), shed(), silo(), rock_pile(), rock(), crate(), beam(), hopper(), pad(),
+               tree(), pine()])
 
 
 main()

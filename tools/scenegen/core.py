@@ -150,18 +150,41 @@ def panel_bg(name, color, anchor=None, pos=(0, 0), size=None, kids=None, active=
     return O(name, active=active, comps=[r, img] + (comps or []), kids=kids)
 
 
+def picture(name, sprite, anchor=(0.5, 0.5), pos=(0, 0), size=(64, 64), color=(1, 1, 1, 0.95), active=None):
+    """A picture on an element (an icon, a level's map): it takes no finger, the element under it does."""
+    return O(name, active=active, comps=[rect(anchor, pos, size),
+                                         C("UiImage", sprite=sprite, color=list(color), raycastTarget=False)])
+
+
+def _face(size, text, font, icon):
+    """A control's face: its label, or with an icon the icon and the label as a small caption (under a tall
+    control's icon, beside a short one's). The label stays the control's text either way."""
+    if not icon:
+        return [label(text, font)]
+    w, h = size
+    if h >= 80:
+        side = min(w - 24, h - 44)
+        return [O("Label", comps=[rect((0.5, 0), (0, 6), (w, 26)), C("UiText", text=text, fontSize=18)]),
+                picture("Icon", icon, (0.5, 0.5), (0, 13), (side, side))]
+    side = h - 22
+    return [O("Label", comps=[rect((1, 0.5), (-2, 0), (w - side - 14, h)),
+                              C("UiText", text=text, fontSize=15)]),
+            picture("Icon", icon, (0, 0.5), (8, 0), (side, side))]
+
+
 def button(name, anchor, pos, size, text, on_click, color=(0.2, 0.45, 0.8, 0.95), font=24, active=None, kids=None,
-           back=False):
-    """back: the Back key (Escape, a pad's B) clicks it when it is the topmost such button nothing covers."""
+           back=False, icon=None):
+    """back: the Back key (Escape, a pad's B) clicks it when it is the topmost such button nothing covers.
+    icon: a sprite drawn on the button, with the text as its caption."""
     b = C("Button", onClick=on_click, backKey=True) if back else C("Button", onClick=on_click)
     return O(name, active=active, comps=[rect(anchor, pos, size), C("UiImage", color=list(color)), b],
-             kids=[label(text, font)] + (kids or []))
+             kids=_face(size, text, font, icon) + (kids or []))
 
 
-def hold_button(name, anchor, pos, size, text, on_down, on_up, color=(0.3, 0.3, 0.3, 0.85), font=24):
+def hold_button(name, anchor, pos, size, text, on_down, on_up, color=(0.3, 0.3, 0.3, 0.85), font=24, icon=None):
     return O(name, comps=[rect(anchor, pos, size), C("UiImage", color=list(color)),
                           C("PointerEvents", onDown=on_down, onUp=on_up)],
-             kids=[label(text, font)])
+             kids=_face(size, text, font, icon))
 
 
 def stick(name, anchor, pos, size, h_axis, v_axis, text, radius=None):
@@ -189,6 +212,15 @@ def write_text(rel, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         f.write(text)
+    WRITTEN.append(os.path.normpath(rel))
+    return path
+
+
+def write_bytes(rel, data):
+    path = os.path.join(OUT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
     WRITTEN.append(os.path.normpath(rel))
     return path
 

@@ -234,7 +234,12 @@ def excavator(name="Excavator", color=YELLOW, bucket_rock_tag="dmprock"):
 
 # ---- Mobile crane with a magnet --------------------------------------------------
 
-def crane(name="Crane", color=ORANGE):
+def crane(name="Crane", color=ORANGE, yard=False):
+    """The mobile crane. yard=True builds the yard crane: the second control
+    layout (`cranecontrols`, whose line stops at scale 2, so its jib sits
+    1.3 m lower to let the magnet reach the ground) and a floodlight on a
+    mast that the player aims (`CranePoleRotation`)."""
+    drop = 1.3 if yard else 0.0
     magnet = O("Magnet", scale=(1, 1 / 1.2, 1), comps=[
         C("BoxCollider", isTrigger=True, size=[1.4, 0.5, 1.4], center=[0, -0.3, 0]),
         C("magnetattacher", boom="./Arm/Rail/Hook/Cord/MagnetParent/Magnet/HookLamp")], kids=[
@@ -252,11 +257,11 @@ def crane(name="Crane", color=ORANGE):
     ])
     arm = O("Arm", pos=(0, 0.35, -1.5), kids=[
         mesh("Turntable", (0, 0.3, 0), (2.0, 0.6, 2.0), DARK, kind="Cylinder"),
-        mesh("Mast", (0, 3.4, 0), (0.7, 6.2, 0.7), color),
-        mesh("Jib", (0, 6.85, 4.3), (0.6, 0.6, 10.6), color),
-        mesh("CounterJib", (0, 6.85, -2.3), (0.6, 0.6, 3.0), color),
-        mesh("Counterweight", (0, 6.4, -3.4), (1.4, 1.0, 0.9), DARK),
-        O("Rail", pos=(0, 6.6, 0), scale=0.01, kids=[hook]),
+        mesh("Mast", (0, 3.4 - drop / 2, 0), (0.7, 6.2 - drop, 0.7), color),
+        mesh("Jib", (0, 6.85 - drop, 4.3), (0.6, 0.6, 10.6), color),
+        mesh("CounterJib", (0, 6.85 - drop, -2.3), (0.6, 0.6, 3.0), color),
+        mesh("Counterweight", (0, 6.4 - drop, -3.4), (1.4, 1.0, 0.9), DARK),
+        O("Rail", pos=(0, 6.6 - drop, 0), scale=0.01, kids=[hook]),
     ])
     kids = [
         cabin_cam((-0.5, 1.6, 2.7)),
@@ -276,10 +281,33 @@ def crane(name="Crane", color=ORANGE):
         lights(-3.52, 0.1, 1.0),
         effects(-2.4),
     ]
-    cc = C("CraneControll", hook="./Arm/Rail/Hook", Arm="./Arm", Cord="./Arm/Rail/Hook/Cord",
-           Magnet="./Arm/Rail/Hook/Cord/MagnetParent/Magnet", MagnetParent="./Arm/Rail/Hook/Cord/MagnetParent")
+    parts = dict(hook="./Arm/Rail/Hook", Arm="./Arm", Cord="./Arm/Rail/Hook/Cord",
+                 Magnet="./Arm/Rail/Hook/Cord/MagnetParent/Magnet",
+                 MagnetParent="./Arm/Rail/Hook/Cord/MagnetParent")
+    comps = []
+    if yard:
+        # The floodlight mast on the cab roof: the mast tilts forward and back,
+        # the lamp head on it turns, lighting the load.
+        kids.append(O("LampMast", pos=(0.8, 1.7, 2.3), kids=[
+            mesh("Pole", (0, 0.9, 0), (0.12, 1.8, 0.12), STEEL),
+            O("Head", pos=(0, 1.85, 0), kids=[
+                mesh("Housing", (0, 0, 0.1), (0.45, 0.3, 0.3), DARK),
+                mesh("Glass", (0, 0, 0.26), (0.4, 0.25, 0.02), [1, 0.95, 0.75], emissive=True, shadows=False),
+                O("Beam", pos=(0, 0, 0.3), euler=(25, 0, 0), comps=[
+                    C("Light", kind="Spot", intensity=3, color=[1, 0.95, 0.8], range=30, spotAngle=40)]),
+            ]),
+        ]))
+        # `sphere` (the object whose activity lets the crane work) is the
+        # crane's panel, set where the crane is placed.
+        comps = [C("cranecontrols", **parts), C("CranePoleRotation", Pol="./LampMast", Top="./LampMast/Head")]
+    else:
+        comps = [C("CraneControll", **parts)]
     vc = vehicle(power=140, wanted=450, steer=28, radius=0.5)
-    return O(name, tag="car", comps=body_comps(6000, engine="crane_engine", angular=1.0) + [vc, cc], kids=kids)
+    return O(name, tag="car", comps=body_comps(6000, engine="crane_engine", angular=1.0) + [vc] + comps, kids=kids)
+
+
+def yard_crane(name="YardCrane"):
+    return crane(name, color=[0.95, 0.8, 0.15], yard=True)
 
 
 # ---- Drill rig ---------------------------------------------------------------------
@@ -336,9 +364,15 @@ def roller(name="Roller", color=[0.85, 0.75, 0.1]):
         mesh("Canopy", (0, 2.3, -0.8), (1.8, 0.08, 1.6), DARK),
         mesh("PostL", (-0.8, 1.7, -0.8), (0.08, 1.2, 0.08), DARK),
         mesh("PostR", (0.8, 1.7, -0.8), (0.08, 1.2, 0.08), DARK),
-        O("Drum", pos=(0, -0.2, 1.6), comps=[C("roller_rotate_script")], kids=[
-            mesh("DrumMesh", (0, 0, 0), (1.4, 2.1, 1.4), STEEL, kind="Cylinder", euler=(0, 0, 90),
-                 texture="stripes")]),
+        # The front frame swings on the articulation joint with the steering
+        # (the controller's towed part), carrying the front drum.
+        O("FrontFrame", pos=(0, 0, 0.9), kids=[
+            mesh("Yoke", (0, 0.62, 0.7), (2.3, 0.25, 0.3), color),
+            mesh("YokeL", (-1.12, 0.1, 0.7), (0.12, 0.7, 0.5), color),
+            mesh("YokeR", (1.12, 0.1, 0.7), (0.12, 0.7, 0.5), color),
+            O("Drum", pos=(0, -0.2, 0.7), comps=[C("roller_rotate_script")], kids=[
+                mesh("DrumMesh", (0, 0, 0), (1.4, 2.1, 1.4), STEEL, kind="Cylinder", euler=(0, 0, 90),
+                     texture="stripes")])]),
         O("RearDrum", pos=(0, -0.2, -1.8), kids=[
             mesh("DrumMesh", (0, 0, 0), (1.2, 2.0, 1.2), STEEL, kind="Cylinder", euler=(0, 0, 90),
                  texture="stripes")]),
@@ -351,7 +385,9 @@ def roller(name="Roller", color=[0.85, 0.75, 0.1]):
         effects(-1.8),
     ]
     vc = vehicle(power=150, wanted=220, steer=30, radius=0.6,
-                 extra={"roller1": "./Drum", "roller2": "./RearDrum", "excavator_shocks": True})
+                 # Drums have no springs: suspension travel 0 on every wheel.
+                 extra={"roller1": "./FrontFrame/Drum", "roller2": "./RearDrum", "shocks": True,
+                        "toetruck": True, "toerotation": "./FrontFrame"})
     return O(name, tag="car", comps=body_comps(5000, engine="roller_engine", angular=1.0) + [vc], kids=kids)
 
 
@@ -413,6 +449,7 @@ ALL = {
     "machines/parked_truck.json": parked_truck,
     "machines/excavator.json": excavator,
     "machines/mobile_crane.json": crane,
+    "machines/yard_crane.json": yard_crane,
     "machines/drill_rig.json": drill_rig,
     "machines/road_roller.json": roller,
     "machines/helicopter.json": helicopter,

@@ -53,6 +53,11 @@ MACHINES = {
         ("Arm/Rail/Hook/Cord/MagnetParent/Magnet", CRANE, "Magnet",
          ["Arm/Rail/Hook/Cord/MagnetParent/Magnet/MagnetMesh"]),
     ] + TYRES,
+    # The yard crane's jib is lower than the model's: only its carrier and
+    # tyres are drawn from the model.
+    "machines/yard_crane.json": [
+        ("", CRANE, "Carrier", ["Chassis", "Deck", "Cab", "Windscreen", "OutriggerF", "OutriggerB"]),
+    ] + TYRES,
     "machines/drill_rig.json": [
         ("", DRILL, "Carrier", ["Chassis", "Cab", "Engine", "MastBase"]),
         ("Mount/DrillArm", DRILL, "DrillArm", ["Mount/DrillArm/ArmMesh"]),
@@ -61,7 +66,7 @@ MACHINES = {
     ] + TYRES,
     "machines/road_roller.json": [
         ("", ROLLER, "Frame", ["Frame", "Seat", "Canopy", "PostL", "PostR"]),
-        ("Drum", ROLLER, "Drum", ["Drum/DrumMesh"]),
+        ("FrontFrame/Drum", ROLLER, "Drum", ["FrontFrame/Drum/DrumMesh"]),
         ("RearDrum", ROLLER, "RearDrum", ["RearDrum/DrumMesh"]),
     ],
     "machines/helicopter.json": [

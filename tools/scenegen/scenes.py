@@ -2,11 +2,13 @@
 
 import math
 
+import level_maps
 import levels
 import site_edges
 import terrain
+import trees
 import ui_play
-from core import C, O, P, button, call, canvas, label, mesh, objarg, panel_bg, rect, text_el, trigger_box
+from core import C, O, P, button, call, canvas, label, mesh, objarg, panel_bg, picture, rect, text_el, trigger_box
 from terrain import GROUND
 
 BG = [0.08, 0.1, 0.14, 1]
@@ -45,7 +47,8 @@ def main_menu():
             C("UiImage", color=[0.2, 0.4, 0.7, 0.95]),
             C("Button", onClick=[call(mm, "LevelSelect", objarg(e + "/%d" % n), component="MainMenuScript")]),
             C("locked_level_script", e=n, obj1=e + "/Open", obj2="/Canvas/LevelPanel/Locks/Lock%d" % n)], kids=[
-            text_el("Number", (0.5, 0.5), (0, 16), (150, 70), str(n), font=44),
+            picture("Map", level_maps.sprite(n), (0.5, 1), (0, -8), (134, 92), color=(1, 1, 1, 1)),
+            text_el("Number", (0.5, 0), (0, 4), (110, 44), str(n), font=36),
             # The highlight of the chosen entry, named by its level number.
             O(str(n), active=False, comps=[rect((0.5, 0.5), (0, 0), (164, 164)),
                                            C("UiImage", color=[1, 0.85, 0.2, 0.45], raycastTarget=False)]),
@@ -56,7 +59,8 @@ def main_menu():
         # finger: a press there reaches no button, so a locked level cannot
         # be picked.
         locks.append(O("Lock%d" % n, active=False, comps=[place, C("UiImage", color=[0, 0, 0, 0.55])],
-                       kids=[text_el("Text", (0.5, 0), (0, 22), (150, 30), "LOCKED", font=20,
+                       kids=[picture("Padlock", "icon-lock", (0.5, 1), (0, -28), (52, 52), color=(1, 0.9, 0.85, 1)),
+                             text_el("Text", (0.5, 1), (0, -74), (150, 22), "LOCKED", font=18,
                                      color=[1, 0.8, 0.8, 1])]))
     main_panel = panel_bg("MainPanel", [0, 0, 0, 0.25], kids=[
         text_el("Title", (0.5, 1), (0, -110), (900, 100), "ROCKYARD", font=80, color=[1, 0.8, 0.2, 1]),
@@ -140,8 +144,11 @@ def level_selection():
             # selecting a locked tile opens the locked dialog).
             O("Lock", comps=[rect((0.5, 0.5), (0, 0), (130, 130)),
                              C("UiImage", color=[0, 0, 0, 0.6], raycastTarget=False)],
-              kids=[text_el("Text", (0.5, 0), (0, 20), (130, 28), "LOCKED", font=18, color=[1, 0.8, 0.8, 1])]),
-            text_el("Number", (0.5, 0.5), (0, 14), (130, 60), str(n), font=40),
+              # Drawn before the map and number (it must stay child 0): the
+              # padlock sits in the number's strip, beside it.
+              kids=[picture("Padlock", "icon-lock", (0, 0), (10, 9), (28, 28), color=(1, 0.9, 0.85, 1))]),
+            picture("Map", level_maps.sprite(n), (0.5, 1), (0, -7), (116, 78), color=(1, 1, 1, 1)),
+            text_el("Number", (0.5, 0), (0, 4), (100, 38), str(n), font=32),
         ]))
     ui = canvas("Canvas", 0, [
         panel_bg("Background", BG, raycast=False),
@@ -230,7 +237,7 @@ def site():
         O("Terrain", tag="dirt", pos=list(terrain.ORIGIN), comps=[t, C("Renderer", mesh="Terrain",
                                                                         color=[0.55, 0.6, 0.38],
                                                                         texture="grass")]),
-    ] + road_strips() + [O("Decor", kids=decor), site_edges.edges()])
+    ] + road_strips() + [O("Decor", kids=decor), trees.trees(), site_edges.edges()])
 
 
 def level_prefab(n):

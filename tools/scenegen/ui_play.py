@@ -5,6 +5,11 @@ from core import C, O, button, call, canvas, hold_button, label, panel_bg, rect,
 GO = "/UI/GameOver"
 DIM = [0, 0, 0, 0.6]
 CARD = [0.1, 0.12, 0.16, 0.92]
+# The panel the play screen slides in (from local x 759 to the centre) as a
+# briefing opens; its anchors are its parent's centre, so its local position
+# is its offset from there.
+SLIDE = "/UI/Briefing/Card"
+SLIDE_FROM = 759
 
 
 def _card(name, title, kids, sort=16, active=False, comps=None, size=(640, 420)):
@@ -31,14 +36,14 @@ def shared_ui():
             C("AppPaused"), C("AdsCalling")]),
         O("PlayScreen", comps=[
             C("GamePlayScript", Objective="/UI/Briefing", Pause="/UI/Pause", TextUpper="/UI/Briefing/Card/Upper",
-              TextLower="/UI/Briefing/Card/Lower", canvas="/UI/Loading", slide="/UI/Slide")]),
-        # Not a UI element: the play screen moves it from local x 759 to 0 as its slide.
-        O("Slide", pos=(759, 0, 0)),
+              TextLower="/UI/Briefing/Card/Lower", canvas="/UI/Loading", slide=SLIDE)]),
         canvas("Loading", 20, [panel_bg("Cover", [0.05, 0.06, 0.08, 1], kids=[
             text_el("Text", (0.5, 0.5), (0, 0), (600, 80), "Loading...", font=40)])]),
         canvas("Briefing", 15, [
             panel_bg("Dim", DIM, raycast=False),
-            panel_bg("Card", CARD, anchor=(0.5, 0.5), size=(760, 360), kids=[
+            # The slide: the card waits at local x 759, in from the right edge,
+            # and the play screen slides it to the centre when it opens.
+            panel_bg("Card", CARD, anchor=(0.5, 0.5), pos=(SLIDE_FROM, 0), size=(760, 360), kids=[
                 text_el("Title", (0.5, 1), (0, -30), (520, 60), "Objective", font=40, color=[1, 0.85, 0.3, 1]),
                 text_el("Upper", (0.5, 0.5), (0, 60), (720, 60), "", font=32),
                 text_el("Lower", (0.5, 0.5), (0, -10), (720, 60), "", font=24),
@@ -129,15 +134,17 @@ def drive_controls(panel):
     tc = lambda op, arg=None: call(panel, op, arg, component="TruckControls")
     return [
         hold_button("Gas", (1, 0), (-40, 40), (130, 210), "GAS", [tc("CarAccelForward", 1.0)],
-                    [tc("CarAccelForwardstop", 0.0)], color=(0.15, 0.6, 0.2, 0.85)),
+                    [tc("CarAccelForwardstop", 0.0)], color=(0.15, 0.6, 0.2, 0.85), icon="icon-gas"),
         hold_button("Reverse", (1, 0), (-190, 40), (130, 150), "REV", [tc("CarAccelBack", -1.0), tc("BrakeSound_")],
-                    [tc("back_relase"), tc("StopReverseSound")], color=(0.7, 0.15, 0.1, 0.85)),
+                    [tc("back_relase"), tc("StopReverseSound")], color=(0.7, 0.15, 0.1, 0.85), icon="icon-brake"),
         hold_button("Handbrake", (1, 0), (-340, 40), (120, 90), "HB", [tc("CarHandBrake", True)],
-                    [tc("CarHandBrake", False)]),
-        hold_button("Left", (0, 0), (40, 40), (150, 150), "<", [tc("CarSteer", -1.0)], [tc("CarSteer", 0.0)]),
-        hold_button("Right", (0, 0), (210, 40), (150, 150), ">", [tc("CarSteer", 1.0)], [tc("CarSteer", 0.0)]),
-        button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")],
-               back=True),
+                    [tc("CarHandBrake", False)], icon="icon-handbrake"),
+        hold_button("Left", (0, 0), (40, 40), (150, 150), "LEFT", [tc("CarSteer", -1.0)], [tc("CarSteer", 0.0)],
+                    icon="icon-left"),
+        hold_button("Right", (0, 0), (210, 40), (150, 150), "RIGHT", [tc("CarSteer", 1.0)], [tc("CarSteer", 0.0)],
+                    icon="icon-right"),
+        button("Pause", (0, 1), (30, -30), (100, 60), "Pause", [call(GO, "pause_", component="GameOverScript")],
+               back=True, icon="icon-pause"),
     ]
 
 
@@ -151,13 +158,14 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
     vm = lambda op: [call(panel, op, component="VehicleManager")]
     kids = drive_controls(panel) + [
         O("Wheel", active=False, comps=[
-            rect((0, 0), (60, 230), (200, 200)), C("UiImage", color=[0.2, 0.2, 0.2, 0.8]),
-            C("SteeringWheel", onValue=[call(panel, "CarSteer", component="TruckControls")])],
-          kids=[label("WHEEL", 18)]),
+            # Drawn as a wheel that turns with its object (the steering turns
+            # it) about its pivot: the pivot is its centre.
+            rect((0, 0), (160, 330), (200, 200), pivot=(0.5, 0.5)), C("UiImage", sprite="wheel", color=[0.8, 0.82, 0.86, 0.92]),
+            C("SteeringWheel", onValue=[call(panel, "CarSteer", component="TruckControls")])]),
         # Above the handbrake: the right mirror takes the right side's middle.
         stick("TipStick", (1, 0), (-340, 200), 160, "", "V2", "Tip bed"),
-        button("Camera", (1, 1), (-30, -30), (110, 60), "View", vm("CamSwitchBtn")),
-        button("Mirrors", (1, 1), (-160, -30), (110, 60), "Mirrors", vm("SwitchCam_SideMirrors")),
+        button("Camera", (1, 1), (-30, -30), (110, 60), "View", vm("CamSwitchBtn"), icon="icon-camera"),
+        button("Mirrors", (1, 1), (-160, -30), (110, 60), "Mirrors", vm("SwitchCam_SideMirrors"), icon="icon-mirror"),
         # Left of Mirrors in the top row, clear of the objective banner and
         # of the right mirror below.
         button("Wide", (1, 1), (-290, -30), (100, 60), "Wide",
@@ -197,6 +205,29 @@ def drill_panel(panel, rig, name="DrillPanel"):
     ])
 
 
+def yard_crane_panel(panel, name="YardCranePanel"):
+    """The second crane layout: slew and line on one stick (H1, V1), the
+    trolley on another (V2), and a third between them aiming the floodlight."""
+    return _panel(name, panel, drive_controls(panel) + [
+        # The keyboard works the outermost sticks, so the floodlight's is the
+        # one in the middle.
+        stick("CraneStick", (1, 0.5), (-140, 80), 180, "H1", "V1", "Slew / Line"),
+        stick("LampStick", (1, 0.5), (-360, 80), 140, "Horizontal", "Vertical", "Floodlight"),
+        stick("TrolleyStick", (1, 0.5), (-540, 80), 160, "", "V2", "Trolley"),
+    ])
+
+
+def machine_button(cycle):
+    """Shows the next machine of the vehicle cycle with its panel."""
+    return button("Machine", (0.5, 0), (0, 40), (170, 60), "Machine",
+                  [call(cycle, "update_new", component="shift_controller")], color=(0.55, 0.4, 0.1, 0.95))
+
+
+def with_kids(obj, kids):
+    obj.setdefault("children", []).extend(kids)
+    return obj
+
+
 def roller_panel(panel, name="RollerPanel"):
     return _panel(name, panel, drive_controls(panel) + [
         stick("DrumStick", (1, 0.5), (-140, 80), 160, "", "V2", "Drum"),
@@ -222,8 +253,8 @@ def heli_panel(panel, heli, name="HeliPanel"):
                  "the drag area is the open middle of the screen, drawn first; the stick's inner edge lies on it"),
         O("FlightStick", active=False, kids=[stick("Stick", (1, 0.5), (-150, -60), 220, "Horizontal", "Vertical",
                                                    "Fly")]),
-        button("Pause", (0, 1), (30, -30), (100, 60), "||", [call(GO, "pause_", component="GameOverScript")],
-               back=True),
+        button("Pause", (0, 1), (30, -30), (100, 60), "Pause", [call(GO, "pause_", component="GameOverScript")],
+               back=True, icon="icon-pause"),
         # Under the pause button: score and money sit beside it.
         button("Restart", (0, 1), (30, -100), (120, 60), "Restart",
                [call(heli, "Restart", component="HelicopterController")]),

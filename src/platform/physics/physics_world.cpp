@@ -78,6 +78,9 @@ class RkDispatcher : public btCollisionDispatcher {
 public:
     RkDispatcher(btCollisionConfiguration* c, const PhysicsWorld::Bt* bt) : btCollisionDispatcher(c), bt_(bt) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        // Two objects at rest (sleeping bodies, static colliders) keep the
+        // contacts they had: neither moved, and a wake refreshes them.
+        if (!a->isActive() && !b->isActive()) return false;
         return pairAllowed(*bt_, a, b);
     }
 
@@ -228,6 +231,12 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), bt_(std::make_unique<B
     si.m_numIterations = 10;
     si.m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     b.world->setForceUpdateAllAabbs(false);
+    // Pairs found once per step, tree against tree, rather than by one
+    // query per moved proxy: poured gravel moves many proxies at once.
+    b.broadphase.m_deferedcollide = true;
+    // Loose cargo (the only bodies that may sleep) sleeps after half a
+    // second at rest instead of Bullet's two.
+    gDeactivationTime = btScalar(0.5);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <new>
@@ -80,12 +81,18 @@ struct TriggerAwareSphereBox : btCollisionAlgorithmCreateFunc {
 
 }  // namespace
 
-void installTriggerOverlap(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config,
+void installTriggerOverlap(btCollisionDispatcher& dispatcher, btCollisionConfiguration&,
                            std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>>& keep) {
     for (auto [t0, t1] : {std::pair{SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE},
                           std::pair{BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE}}) {
         auto f = std::make_unique<TriggerAwareSphereBox>();
-        f->general = config.getCollisionAlgorithmCreateFunc(t0, t1);
+        // Solid sphere-box contacts use Bullet's dedicated algorithm, which
+        // its default configuration leaves out (the general one runs GJK and
+        // EPA for every piece of gravel resting on a box).
+        auto g = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+        g->m_swapped = t0 == BOX_SHAPE_PROXYTYPE;
+        f->general = g.get();
+        keep.push_back(std::move(g));
         dispatcher.registerCollisionCreateFunc(t0, t1, f.get());
         keep.push_back(std::move(f));
     }

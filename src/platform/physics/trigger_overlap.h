@@ -14,7 +14,8 @@ struct btCollisionAlgorithmCreateFunc;
 namespace rk {
 
 // Registers the test with `dispatcher` for both orders of sphere and box;
-// sphere-box pairs without a trigger keep the configuration's algorithm.
+// sphere-box pairs without a trigger get Bullet's sphere-box contact
+// algorithm.
 // `keep` owns the registered creators (they must outlive the dispatcher's use).
 void installTriggerOverlap(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config,
                            std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>>& keep);

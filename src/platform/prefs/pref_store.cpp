@@ -44,7 +44,8 @@ void PrefStore::deleteAll() {
 void PrefStore::flush() {
     ++flushCount_;
     flushError_.clear();
-    if (!dirty_.empty() || clearedAll_) commit(values_, dirty_);
+    const bool pending = !dirty_.empty() || clearedAll_;
+    if (pending) commit(values_, dirty_);
     if (!flushError_.empty()) {
         // Keep the pending set so the next flush retries it whole.
         if (problemSink) problemSink(flushError_);
@@ -52,6 +53,7 @@ void PrefStore::flush() {
     }
     dirty_.clear();
     clearedAll_ = false;
+    if (pending && afterCommit) afterCommit();
 }
 
 void MemoryPrefStore::commit(const std::map<std::string, PrefValue>& values,

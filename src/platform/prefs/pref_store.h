@@ -39,6 +39,9 @@ public:
     // Empty after a flush that committed; otherwise one line saying why not.
     const std::string& flushError() const { return flushError_; }
     std::function<void(const std::string&)> problemSink;
+    // Called after every flush that committed changes (the browser build
+    // writes its storage back then); not after a failed one.
+    std::function<void()> afterCommit;
 
     // Everything currently visible, sorted by key (for the dump).
     const std::map<std::string, PrefValue>& values() const { return values_; }

@@ -106,8 +106,10 @@ bool pathExists(const std::string& path) {
 }
 
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifndef __EMSCRIPTEN__  // the browser's file system has no renameat2; one page owns it
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+#endif
     // File systems without RENAME_NOREPLACE: check, then rename.
     if (pathExists(to)) {
         errno = EEXIST;

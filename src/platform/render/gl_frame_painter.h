@@ -4,7 +4,7 @@
 // render benchmark).
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <cstdint>
 #include <string>

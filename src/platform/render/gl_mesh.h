@@ -2,7 +2,7 @@
 // renderer of one mesh kind draws in one instanced call.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <vector>
 

@@ -1,20 +1,35 @@
 #include "platform/render/gl_model_meshes.h"
 
+#include "platform/assets/model_detail.h"
+
 namespace rk::gl {
 
-GpuMesh* ModelMeshes::mesh(const std::shared_ptr<const Model>& model, const ModelPart& part) {
+namespace {
+
+std::unique_ptr<GpuMesh> upload(const ModelPart& part) {
+    auto mesh = std::make_unique<GpuMesh>();
+    MeshData d;
+    d.vertices.reserve(part.vertexCount() * MeshData::kStride);
+    for (size_t i = 0; i < part.vertexCount(); ++i) {
+        const float* v = &part.vertices[i * ModelPart::kStride];
+        d.add({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, 0, 0);
+    }
+    d.indices = part.indices;
+    if (!d.indices.empty()) mesh->upload(d);
+    return mesh;
+}
+
+}  // namespace
+
+GpuMesh* ModelMeshes::mesh(const std::shared_ptr<const Model>& model, const ModelPart& part, float farCell) {
     auto& slot = meshes_[&part];
     if (!slot.mesh) {
         slot.model = model;
-        slot.mesh = std::make_unique<GpuMesh>();
-        MeshData d;
-        d.vertices.reserve(part.vertexCount() * MeshData::kStride);
-        for (size_t i = 0; i < part.vertexCount(); ++i) {
-            const float* v = &part.vertices[i * ModelPart::kStride];
-            d.add({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, 0, 0);
-        }
-        d.indices = part.indices;
-        if (!d.indices.empty()) slot.mesh->upload(d);
+        slot.mesh = upload(part);
+    }
+    if (farCell > 0) {
+        if (!slot.far) slot.far = upload(lowDetailPart(part, farCell));
+        if (!slot.far->empty()) return slot.far.get();
     }
     return slot.mesh->empty() ? nullptr : slot.mesh.get();
 }

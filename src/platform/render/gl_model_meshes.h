@@ -20,15 +20,22 @@ struct PartBatch {
     std::vector<Instance> instances;
 };
 
+// Beyond this distance from the eye (metres) a model node draws its lower
+// level of detail (model_detail.h): a truck there is a few dozen pixels tall.
+inline constexpr float kLowDetailDistance = 60.0f;
+
 class ModelMeshes {
 public:
-    GpuMesh* mesh(const std::shared_ptr<const Model>& model, const ModelPart& part);
+    // The part's mesh; `farCell` > 0 asks for its lower level of detail
+    // made with that cell (made once, kept with the full one).
+    GpuMesh* mesh(const std::shared_ptr<const Model>& model, const ModelPart& part, float farCell = 0);
     void clear() { meshes_.clear(); }
 
 private:
     struct Slot {
         std::shared_ptr<const Model> model;  // keeps the part's memory alive
         std::unique_ptr<GpuMesh> mesh;
+        std::unique_ptr<GpuMesh> far;
     };
     std::map<const ModelPart*, Slot> meshes_;
 };

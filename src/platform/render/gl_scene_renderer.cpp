@@ -1,5 +1,7 @@
 #include "platform/render/gl_scene_renderer.h"
 
+#include "platform/assets/model_detail.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -114,7 +116,8 @@ bool SceneRenderer::init(std::string& error) {
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE;  // GLES has only the plural form
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -206,11 +209,12 @@ void SceneRenderer::batchModels(const FrameScene& scene, Vec3 eye, bool shadow, 
     std::sort(modelOrder_.begin(), modelOrder_.end());
     for (auto& [dist, i] : modelOrder_) {
         const ModelItem& it = scene.models[i];
+        const float farCell = dist > kLowDetailDistance * kLowDetailDistance ? lowDetailCell(*it.node) : 0.0f;
         for (const ModelPart& part : it.node->parts) {
             const bool blend = it.model && part.material >= 0 && size_t(part.material) < it.model->materials.size() &&
                                it.model->materials[size_t(part.material)].blend;
             if (shadow && blend) continue;
-            GpuMesh* mesh = modelMeshes_.mesh(it.model, part);
+            GpuMesh* mesh = modelMeshes_.mesh(it.model, part, farCell);
             if (!mesh) continue;
             auto [slot, fresh] = batchOf_.try_emplace(mesh, batches_.size());
             if (fresh) batches_.push_back({mesh, blend, it.castShadows, {}});

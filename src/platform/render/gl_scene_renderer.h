@@ -7,7 +7,7 @@
 // camera.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <array>
 #include <map>

@@ -1,10 +1,12 @@
 // GLSL of the scene renderer: one lit, fogged, shadowed shader for every
-// mesh; a depth-only shader for the shadow map; soft billboards.
+// mesh; a depth-only shader for the shadow map; soft billboards. Each
+// source follows the shared prelude (gl_api.h), which gives the version
+// line for the desktop or the browser.
 #pragma once
 
 namespace rk::gl::shaders {
 
-inline constexpr const char* kSceneVs = R"(#version 330 core
+inline constexpr const char* kSceneVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -41,7 +43,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSceneFs = R"(#version 330 core
+inline constexpr const char* kSceneFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -107,7 +109,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kDepthVs = R"(#version 330 core
+inline constexpr const char* kDepthVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
@@ -117,11 +119,11 @@ uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
 )";
 
-inline constexpr const char* kDepthFs = R"(#version 330 core
+inline constexpr const char* kDepthFs = R"(
 void main() {}
 )";
 
-inline constexpr const char* kParticleVs = R"(#version 330 core
+inline constexpr const char* kParticleVs = R"(
 layout(location = 0) in vec4 iPosSize;
 layout(location = 1) in vec4 iColor;
 uniform mat4 uViewProj;
@@ -140,7 +142,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleFs = R"(#version 330 core
+inline constexpr const char* kParticleFs = R"(
 in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorld;
@@ -169,7 +171,7 @@ void main() {
 // plane, drawn after the opaque meshes so only uncovered pixels shade. A
 // gradient from the fog colour at the horizon (so distant ground melts into
 // it) to a deeper blue overhead, with the sun's disc and glow.
-inline constexpr const char* kSkyVs = R"(#version 330 core
+inline constexpr const char* kSkyVs = R"(
 uniform mat4 uInvViewProj;
 out vec3 vFar;
 void main() {
@@ -180,7 +182,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFs = R"(#version 330 core
+inline constexpr const char* kSkyFs = R"(
 in vec3 vFar;
 uniform vec3 uCameraPos;
 uniform vec3 uHorizon;

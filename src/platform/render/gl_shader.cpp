@@ -7,7 +7,10 @@ namespace rk::gl {
 namespace {
 GLuint compile(GLenum stage, const char* src, std::string& error) {
     GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &src, nullptr);
+    // Sources are written once, without a version line: the prelude gives
+    // the target's (desktop GLSL 3.30 or GLSL ES 3.00 with precisions).
+    const char* parts[] = {shaderPrelude(), src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,7 +1,7 @@
 // A compiled and linked GL program with cached uniform locations.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <string>
 #include <unordered_map>
@@ -15,9 +15,9 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Compiles both stages (and binds attribute locations given as
-    // "name=index" pairs through layout qualifiers in the source instead).
-    // False with `error` holding the driver's log.
+    // Compiles both stages, each source after shaderPrelude() (so without
+    // a version line of its own; attribute locations come from layout
+    // qualifiers in the source). False with `error` holding the driver's log.
     bool build(const char* vertexSrc, const char* fragmentSrc, std::string& error);
     void use() const { glUseProgram(id_); }
     GLint uniform(const char* name);

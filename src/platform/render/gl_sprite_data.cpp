@@ -89,10 +89,74 @@ Texel star(float x, float y, float px) {
     return {cover(r - edge, px), 1};
 }
 
+// The on-screen controls' icons: white shapes with darker detail, drawn
+// over the button's own rounded face.
+float ring(float x, float y, float cx, float cy, float r, float half) {
+    return std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r) - half;
+}
+
+Texel brake(float x, float y, float px) {
+    // A wide, low pad (the gas pedal is tall) with a back chevron cut in:
+    // the same control brakes and then reverses.
+    const float pad = roundedBox(x, y + 0.05f, 0.88f, 0.62f, 0.22f);
+    const float chevron = std::min(segment(x, y, 0.18f, 0.32f, -0.22f, -0.05f),
+                                   segment(x, y, -0.22f, -0.05f, 0.18f, -0.42f)) - 0.1f;
+    return {cover(pad, px), chevron < 0 ? 0.45f : 0.92f};
+}
+
+Texel handbrake(float x, float y, float px) {
+    // A "P" in a circle between two arcs.
+    const float circle = ring(x, y, 0, 0, 0.6f, 0.07f);
+    const float side = std::max(ring(x, y, 0, 0, 0.86f, 0.06f), 0.42f - std::fabs(x));
+    const float stem = segment(x, y, -0.18f, -0.36f, -0.18f, 0.34f) - 0.08f;
+    const float bowl = std::max(ring(x, y, -0.02f, 0.16f, 0.18f, 0.08f), -0.02f - x);
+    const float bars = std::min(segment(x, y, -0.18f, 0.34f, -0.02f, 0.34f), segment(x, y, -0.18f, -0.02f, -0.02f, -0.02f)) -
+                       0.08f;
+    return {cover(std::min({circle, side, stem, bowl, bars}), px), 1};
+}
+
+Texel reverse(float x, float y, float px) {
+    // A U-turn: an arc over the top and an arrow head pointing back down.
+    const float arc = std::max(ring(x, y, 0.05f, 0.05f, 0.5f, 0.12f), -(y - 0.05f));
+    const float leg = segment(x, y, 0.55f, 0.05f, 0.55f, -0.2f) - 0.12f;
+    const float u = x + 0.45f, v = y - 0.05f;  // the head's base at v 0, its tip at v -0.55
+    const float head = std::max(v, std::fabs(u) - (v + 0.55f) * 0.62f);
+    return {cover(std::min({arc, leg, head}), px), 1};
+}
+
+Texel camera(float x, float y, float px) {
+    const float body = roundedBox(x, y + 0.1f, 0.86f, 0.56f, 0.16f);
+    const float bump = roundedBox(x + 0.3f, y - 0.5f, 0.26f, 0.16f, 0.06f);
+    const float lens = std::sqrt(x * x + (y + 0.1f) * (y + 0.1f));
+    float light = 1;
+    if (lens < 0.38f) light = lens < 0.24f ? 0.75f : 0.3f;
+    return {cover(std::min(body, bump), px), light};
+}
+
+Texel mirror(float x, float y, float px) {
+    // A side mirror: a rounded glass on a short arm, with a shine across it.
+    const float glass = roundedBox(x - 0.12f, y - 0.12f, 0.7f, 0.5f, 0.3f);
+    const float arm = segment(x, y, -0.55f, -0.35f, -0.85f, -0.75f) - 0.1f;
+    float light = 0.9f;
+    if (glass < -0.12f) light = segment(x, y, -0.25f, -0.15f, 0.2f, 0.4f) < 0.06f ? 1.0f : 0.6f;
+    return {cover(std::min(glass, arm), px), light};
+}
+
+Texel pause(float x, float y, float px) {
+    const float bars = std::min(roundedBox(x + 0.32f, y, 0.17f, 0.7f, 0.08f), roundedBox(x - 0.32f, y, 0.17f, 0.7f, 0.08f));
+    return {cover(bars, px), 1};
+}
+
 }  // namespace
 
 std::string spriteShape(const std::string& name) {
     const std::string n = lower(name);
+    if (n.rfind("icon-", 0) == 0) {
+        const std::string what = n.substr(5);
+        for (const char* known : {"gas", "brake", "handbrake", "reverse", "camera", "mirror", "pause", "lock"})
+            if (what == known) return what == "gas" ? "pedal" : what;
+        if (what == "left" || what == "right") return "arrow-" + what;
+    }
     if (has(n, "wheel") || has(n, "steer")) return "wheel";
     if (has(n, "pedal") || has(n, "accel") || has(n, "brake") || has(n, "gas") || has(n, "race")) return "pedal";
     if (has(n, "ring") || has(n, "base")) return "ring";
@@ -129,6 +193,12 @@ SpritePixels makeSprite(const std::string& name, int size) {
             const float ring = std::fabs(r - 0.9f) - 0.07f;
             return Texel{std::max(cover(ring, px), 0.3f * cover(r - 0.9f, px)), 1};
         };
+    else if (shape == "brake") f = [&](float x, float y) { return brake(x, y, px); };
+    else if (shape == "handbrake") f = [&](float x, float y) { return handbrake(x, y, px); };
+    else if (shape == "reverse") f = [&](float x, float y) { return reverse(x, y, px); };
+    else if (shape == "camera") f = [&](float x, float y) { return camera(x, y, px); };
+    else if (shape == "mirror") f = [&](float x, float y) { return mirror(x, y, px); };
+    else if (shape == "pause") f = [&](float x, float y) { return pause(x, y, px); };
     else if (shape == "lock") f = [&](float x, float y) { return lock(x, y, px); };
     else if (shape == "star") f = [&](float x, float y) { return star(x, y, px); };
     else if (shape.rfind("arrow", 0) == 0) {

@@ -17,7 +17,10 @@ struct SpritePixels {
 };
 
 // The shape a sprite name draws as: "wheel", "pedal", "circle", "ring",
-// "arrow-left|right|up|down", "lock", "star", "panel".
+// "arrow-left|right|up|down", "lock", "star", "panel"; and, by exact name,
+// the controls' icons: "icon-gas" (the pedal), "icon-brake", "icon-handbrake",
+// "icon-reverse", "icon-camera", "icon-mirror", "icon-pause", "icon-lock",
+// "icon-left", "icon-right".
 std::string spriteShape(const std::string& name);
 SpritePixels makeSprite(const std::string& name, int size = 128);
 // Looks for DIR/NAME.png (and NAME itself when it ends in .png) in each

@@ -126,7 +126,7 @@ bool UiPainter::init(std::string& error) {
         }
         fonts_.push_back({px, f});
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(imguiGlslVersion())) {
         error = "the UI renderer could not start";
         return false;
     }
@@ -238,8 +238,13 @@ void UiPainter::drawUi(Engine& engine, ImDrawList* dl, float H, const UiExtras& 
         };
         const bool rotated = std::fabs(ang) > 1e-3f;
 
+        // A pressed control sinks onto its shadow; the icon and caption on
+        // it (its children) sink and darken with it.
+        const bool pressed = ui->isPressed(o);
+        const bool onPressed = !pressed && o->parent() && ui->isPressed(o->parent());
+        const float sink = pressed || onPressed ? std::max(1.0f, 2.0f * canvasScale) : 0.0f;
         float tint = 1, tintA = 1;
-        if (ui->isPressed(o)) tint = 0.75f;
+        if (pressed || onPressed) tint = 0.75f;
         if (auto* b = o->getComponent<Button>(); b && b->enabled() && !b->interactable) {
             tint *= 0.78f;
             tintA = 0.5f;
@@ -252,19 +257,20 @@ void UiPainter::drawUi(Engine& engine, ImDrawList* dl, float H, const UiExtras& 
             const std::string name = img ? img->sprite.name : std::string("wheel");
             const float fill = img ? std::clamp(img->fillAmount, 0.0f, 1.0f) : 1.0f;
             const float x1 = mn.x + w * fill;
-            const ImVec2 p1 = toScreen(mn.x, mx.y), p2 = toScreen(x1, mx.y), p3 = toScreen(x1, mn.y),
-                         p4 = toScreen(mn.x, mn.y);
+            auto sunk = [&](float x, float y) {
+                const ImVec2 v = toScreen(x, y);
+                return ImVec2(v.x, v.y + sink);
+            };
+            const ImVec2 p1 = sunk(mn.x, mx.y), p2 = sunk(x1, mx.y), p3 = sunk(x1, mn.y), p4 = sunk(mn.x, mn.y);
             const ImU32 col = rgba(c, tint, tintA);
             if (fill > 0) {
                 if (name.empty() && !rotated) {
                     // Plain panels and buttons: rounded corners, and a soft
                     // shadow under opaque ones that lifts them off what lies
                     // behind; a pressed button sinks onto its shadow.
-                    const bool pressed = ui->isPressed(o);
                     const bool lifted = c.a * tintA > 0.9f && (o->getComponent<Button>() || w * h > 0.04f * H * H);
                     const float round = std::min(std::min(w, h) * 0.18f, 14.0f * std::max(0.5f, canvasScale));
-                    const float sink = pressed ? std::max(1.0f, 2.0f * canvasScale) : 0.0f;
-                    ImVec2 a(p1.x, p1.y + sink), b(p3.x, p3.y + sink);
+                    ImVec2 a = p1, b = p3;
                     if (lifted && !pressed) {
                         const float off = std::max(2.0f, 4.0f * canvasScale);
                         for (int i = 3; i >= 1; --i) {
@@ -332,7 +338,7 @@ void UiPainter::drawUi(Engine& engine, ImDrawList* dl, float H, const UiExtras& 
             ImFont* f = font(px);
             const auto lines = wrapLines(f, px, t->text, std::max(w, px));
             const float lineH = px * 1.15f;
-            const float top = H - mx.y, total = lineH * float(lines.size());
+            const float top = H - mx.y + sink, total = lineH * float(lines.size());
             float y = top + (h - total) * 0.5f;
             const ImU32 col = rgba(t->color, 1, tintA);
             const std::string al = lower(t->alignment);

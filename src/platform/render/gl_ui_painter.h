@@ -6,7 +6,7 @@
 // from the UI system for the size drawn, so it scales with the window.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <map>
 #include <memory>

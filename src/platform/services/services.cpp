@@ -4,6 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -124,6 +127,15 @@ bool UrlService::open(const std::string& url) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+void UrlService::launch(const std::string& url) {
+    // In the browser a URL opens in a new tab; only http and https reach
+    // here (open() refuses the rest), and the new page gets no handle back.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+}
+
+void UrlService::reapLaunchers() {}
+#else
 void UrlService::launch(const std::string& url) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -157,6 +169,7 @@ void UrlService::reapLaunchers() {
     }
     launchers_.swap(running);
 }
+#endif
 
 void DebugLog::write(const std::string& text) {
     entries_.push_back(text);

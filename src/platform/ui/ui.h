@@ -53,9 +53,19 @@ public:
     bool contains(Vec2 p) const { return p.x >= min_.x && p.x <= max_.x && p.y >= min_.y && p.y <= max_.y; }
     void setScreenRect(Vec2 mn, Vec2 mx) { min_ = mn; max_ = mx; }
     void setScreenPivot(Vec2 p) { pivotPx_ = p; }
+    // The local position the last layout left the element at; a different
+    // one later means a component moved it (see UiSystem::layoutChildren).
+    bool wasPlaced() const { return placed_; }
+    Vec3 placedLocal() const { return placedLocal_; }
+    void notePlaced(Vec3 local) {
+        placedLocal_ = local;
+        placed_ = true;
+    }
 
 private:
     Vec2 min_, max_, pivotPx_;
+    Vec3 placedLocal_;
+    bool placed_ = false;
 };
 
 class UiText : public Component {

@@ -226,6 +226,7 @@ void UiSystem::layoutChildren(GameObject* parent, Vec2 pmin, Vec2 pmax, float s,
         UiRect* r = child->getComponent<UiRect>();
         Vec2 mn = pmin, mx = pmax;
         if (r) {
+            adoptMove(child, r, s);
             const Vec2 span = pmax - pmin;
             const Vec2 a0{pmin.x + span.x * r->anchorMin.x, pmin.y + span.y * r->anchorMin.y};
             const Vec2 a1{pmin.x + span.x * r->anchorMax.x, pmin.y + span.y * r->anchorMax.y};
@@ -239,12 +240,27 @@ void UiSystem::layoutChildren(GameObject* parent, Vec2 pmin, Vec2 pmax, float s,
             r->setScreenRect(mn, mx);
             r->setScreenPivot(piv);
             placeAt(child, {piv.x, piv.y, 0.0f});
+            r->notePlaced(child->localPosition());
             placed_.push_back(child);
         }
         const bool vis = visible && child->activeInScene();
         drawList_.push_back({child, r, canvas, vis});
         layoutChildren(child, mn, mx, s, canvas, vis);
     }
+}
+
+// An element's local position is its place relative to its parent in
+// canvas units. A component that moves an element (a panel sliding into
+// view) writes that local position; layout takes the change as a new offset
+// from the anchors, so the element shows where it was put instead of
+// snapping back to its rectangle. A parent moving does not change the
+// child's local position, so only a write to the element itself counts.
+void UiSystem::adoptMove(GameObject* child, UiRect* r, float s) {
+    if (!r->wasPlaced() || s == 0.0f) return;
+    const Vec3 d = child->localPosition() - r->placedLocal();
+    if (std::fabs(d.x) <= 1e-3f && std::fabs(d.y) <= 1e-3f) return;
+    const Vec3 ps = child->parent() ? child->parent()->lossyScale() : Vec3::one();
+    r->anchoredPosition = r->anchoredPosition + Vec2{d.x * ps.x / s, d.y * ps.y / s};
 }
 
 GameObject* UiSystem::hitAt(Vec2 p) {

@@ -145,6 +145,7 @@ private:
     void recordLayoutInputs();
     void layoutCanvas(Canvas* canvas, float screenW, float screenH);
     void layoutChildren(GameObject* parent, Vec2 pmin, Vec2 pmax, float scale, Canvas* canvas, bool visible);
+    void adoptMove(GameObject* child, UiRect* r, float scale);
     GameObject* controlTarget(GameObject* from, bool needWorking) const;
     void controlsOf(GameObject* target, std::vector<Component*>& out) const;
     std::shared_ptr<Press> harnessPress(GameObject* target);

@@ -1,7 +1,8 @@
 #include "platform/window/gl_host.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "platform/render/gl_api.h"
 
 #include <cstdlib>
 
@@ -40,9 +41,16 @@ std::unique_ptr<GlHost> GlHost::open(const GlHostConfig& config, std::string& er
     h->ownsVideo_ = false;  // quitting video would unload the driver as well
     h->visible_ = config.visible;
 
+#ifdef __EMSCRIPTEN__
+    // WebGL2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -57,6 +65,13 @@ std::unique_ptr<GlHost> GlHost::open(const GlHostConfig& config, std::string& er
         return nullptr;
     }
     h->context_ = SDL_GL_CreateContext(h->window_);
+#ifdef __EMSCRIPTEN__
+    if (!h->context_) {
+        error = std::string("no WebGL2 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(h->window_, h->context_);
+#else
     if (!h->context_) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         return nullptr;
@@ -66,6 +81,7 @@ std::unique_ptr<GlHost> GlHost::open(const GlHostConfig& config, std::string& er
         error = "OpenGL 3.3 or later is needed, the driver offers " + std::to_string(epoxy_gl_version());
         return nullptr;
     }
+#endif
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
     if (const GLubyte* r = glGetString(GL_RENDERER)) h->renderer_ = reinterpret_cast<const char*>(r);
     gHost = h.get();

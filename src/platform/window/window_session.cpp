@@ -168,43 +168,67 @@ void WindowSession::present() {
                   << " ms on " << window_.host().rendererName() << "\n";
 }
 
+void WindowSession::begin(std::chrono::steady_clock::time_point start) {
+    start_ = start;
+    last_ = std::chrono::steady_clock::now();
+}
+
+WindowSession::Step WindowSession::step() {
+    using Clock = std::chrono::steady_clock;
+    if (engine_.hasQuit()) return Step::Ended;
+    pumpEvents();
+    if (closing_ && !engine_.quitRequested()) engine_.quit();
+    notices_.deliver(engine_);
+    if (notices_.paused() && !closing_) {
+        // Minimised: no frames, as on a phone in the background.
+        last_ = Clock::now();
+        return Step::Paused;
+    }
+    readPad();
+    applyCursor();
+
+    // The Nth frame is the quitting one, and is still shown.
+    if (options_.quitAfterFrames >= 0 && frames_ + 1 >= options_.quitAfterFrames) {
+        engine_.quit();
+        lastFrame_.armed = true;
+    }
+    engine_.input.screenSize = {float(dw_), float(dh_)};
+    const auto now = Clock::now();
+    const double delta = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    engine_.runFrame(delta);
+    ++frames_;
+    mixer_.update(engine_);
+    if (engine_.hasQuit()) return Step::Ended;
+    present();
+    if (options_.fpsReport) {
+        const double span = std::chrono::duration<double>(now - fpsSince_).count();
+        if (fpsFrames_ == 0 || span >= 2.0) {
+            if (fpsFrames_ > 0)
+                messages_ << "rockyard: " << double(frames_ - fpsFrames_) / span << " frames a second\n" << std::flush;
+            fpsFrames_ = frames_;
+            fpsSince_ = now;
+        }
+    }
+    return Step::Framed;
+}
+
 void WindowSession::run(std::chrono::steady_clock::time_point start) {
     using Clock = std::chrono::steady_clock;
-    start_ = start;
-    auto last = Clock::now();
-    long long frames = 0;
-    while (!engine_.hasQuit()) {
-        pumpEvents();
-        if (closing_ && !engine_.quitRequested()) engine_.quit();
-        notices_.deliver(engine_);
-        if (notices_.paused() && !closing_) {
-            // Minimised: no frames, as on a phone in the background.
+    begin(start);
+    for (;;) {
+        const auto began = Clock::now();
+        const Step s = step();
+        if (s == Step::Ended) break;
+        if (s == Step::Paused) {
             SDL_WaitEventTimeout(nullptr, 100);
-            last = Clock::now();
+            last_ = Clock::now();
             continue;
         }
-        readPad();
-        applyCursor();
-
-        // The Nth frame is the quitting one, and is still shown.
-        if (options_.quitAfterFrames >= 0 && frames + 1 >= options_.quitAfterFrames) {
-            engine_.quit();
-            lastFrame_.armed = true;
-        }
-        engine_.input.screenSize = {float(dw_), float(dh_)};
-        const auto now = Clock::now();
-        const double delta = std::chrono::duration<double>(now - last).count();
-        last = now;
-        engine_.runFrame(delta);
-        ++frames;
-        mixer_.update(engine_);
-        if (engine_.hasQuit()) break;
-        present();
-
         // Without a working swap interval (software GL, no vsync) hold
         // the loop near 60 frames a second, unless measuring.
         if (options_.uncapped) continue;
-        const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+        const double spent = std::chrono::duration<double>(Clock::now() - began).count();
         if (spent < 1.0 / 62) SDL_Delay(Uint32((1.0 / 62 - spent) * 1000));
     }
 }

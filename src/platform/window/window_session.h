@@ -30,6 +30,8 @@ struct WindowSessionOptions {
     std::string screenshotDir = ".";  // where F12 writes screenshots
     float renderScale = gl::FramePainter::kDefaultRenderScale;  // the 3D view's share of each axis
     bool uncapped = false;  // no pacing near 60 frames a second (for measuring)
+    // "rockyard: N frames a second" on the messages every 2 s of real time.
+    bool fpsReport = false;
 };
 
 class WindowSession {
@@ -45,6 +47,14 @@ public:
     // Frames until the engine has quit; `start` is when the run began (for
     // the first-frame message).
     void run(std::chrono::steady_clock::time_point start);
+
+    // The same loop driven from outside (the browser calls step() once per
+    // animation frame): begin() once, then step() until it says Ended. One
+    // step is one turn of run(): events, notices, the frame, sound and the
+    // picture; Paused while minimised (no frame ran).
+    enum class Step { Framed, Paused, Ended };
+    void begin(std::chrono::steady_clock::time_point start);
+    Step step();
 
 private:
     // Polls the window's events; true when the window was asked to close.
@@ -65,7 +75,11 @@ private:
     };
     LastFramePainter lastFrame_;
     long long presented_ = 0;
+    long long frames_ = 0;
+    long long fpsFrames_ = 0;  // frames at the last frame-rate line
+    std::chrono::steady_clock::time_point fpsSince_;
     std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point last_;
 
     GameWindow& window_;
     Engine& engine_;

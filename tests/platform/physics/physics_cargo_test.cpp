@@ -104,6 +104,35 @@ TEST(PhysicsCargo, OtherBodiesNeverSleep) {
     EXPECT_FALSE(w.get<rk::RigidBody>("/Rock")->sleeping());
 }
 
+// Gravel dropped on a box comes to rest on its top face, whichever of the
+// two was made first (Bullet then hands the pair over in either order) and
+// however the box is turned about the vertical.
+TEST(PhysicsCargo, GravelDroppedOnABoxRestsOnItsTop) {
+    struct Case {
+        bool sphereFirst;
+        float yaw;
+    } cases[] = {{true, 0}, {false, 0}, {true, 45}, {false, 30}};
+    for (auto& c : cases) {
+        PhysicsScene w([&](rk::Scene& s) {
+            auto make = [&](bool sphere) {
+                if (sphere) {
+                    ball(s, "Piece", {0.3f, 1.9f, -0.2f}, 0.2f, 5);
+                } else {
+                    auto* slab = rktest::box(s, "Slab", {0, 0.5f, 0}, {2, 1, 2}, 0);
+                    slab->setRotation(rk::Quat::euler(0, c.yaw, 0));
+                }
+            };
+            make(c.sphereFirst);
+            make(!c.sphereFirst);
+        });
+        w.steps(100);
+        const Vec3 at = w.find("/Piece")->position();
+        EXPECT_NEAR(at.y, 1.2f, 0.01f) << c.sphereFirst << " " << c.yaw;
+        EXPECT_NEAR(at.x, 0.3f, 0.01f) << c.sphereFirst << " " << c.yaw;
+        EXPECT_LT(w.get<rk::RigidBody>("/Piece")->velocity().length(), 0.05f) << c.sphereFirst << " " << c.yaw;
+    }
+}
+
 // A kinematic piece held inside a carrier's body (gravel in a bed) does not
 // push the carrier, but still pushes any other dynamic body.
 TEST(PhysicsCargo, ARiderLeavesItsCarrierAloneButPushesOthers) {

@@ -244,6 +244,36 @@ TEST(SqlitePrefStore, FailedFlushChangesNothingOnDiskAndIsRetried) {
     EXPECT_EQ(s->values(), (std::map<std::string, PrefValue>{{"a", 10}, {"b", 20.0f}, {"d", 4}}));
 }
 
+// The browser build writes its storage back from afterCommit: it must follow
+// every flush that reached the file, including a retry, and never one that
+// failed (that would report unsaved progress as saved).
+TEST(SqlitePrefStore, AfterCommitFollowsOnlyFlushesThatCommitted) {
+    test::TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    std::string problem;
+    auto s = SqlitePrefStore::open(path, &problem);
+    int commits = 0;
+    s->afterCommit = [&] { ++commits; };
+    s->setInt("level_completed", 2);
+    s->flush();
+    EXPECT_EQ(commits, 1);
+    s->flush();
+    EXPECT_EQ(commits, 1) << "nothing was pending";
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s->setInt("level_completed", 3);
+    s->flush();
+    EXPECT_NE(s->flushError(), "");
+    EXPECT_EQ(commits, 1) << "a failed flush is not followed";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    s->flush();
+    EXPECT_EQ(s->flushError(), "");
+    EXPECT_EQ(commits, 2) << "the retry that committed is";
+}
+
 TEST(SqlitePrefStore, ReadOnlyFileKeepsItsValuesAndSaysChangesAreNotSaved) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
     test::TempDir dir;

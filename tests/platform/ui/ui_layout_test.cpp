@@ -82,6 +82,26 @@ TEST_F(UiLayout, LocalPositionsReadInCanvasUnits) {
     EXPECT_NEAR(local.y, 0.0f, 1e-3f);
 }
 
+// A component sliding a panel writes its local position: the panel is drawn
+// and hit where it was put (its children with it), the move becomes its
+// offset in canvas units, so it survives a change of screen size, and a
+// parent moving alone does not count as a move of its children.
+TEST_F(UiLayout, AnElementMovedThroughItsLocalPositionStaysThere) {
+    build({1280, 720});
+    find("/Canvas/Panel")->setLocalPosition({300, -20, 0});
+    frame();
+    expectVec(rectOf("/Canvas/Panel").pivot, {940, 340}, "moved panel");
+    expectVec(rectOf("/Canvas/Panel/Tab").pivot, {1050, 340}, "its tab");
+    expectVec(find("/Canvas/Panel")->getComponent<rk::UiRect>()->anchoredPosition, {300, -20}, "offset");
+    EXPECT_EQ(ui->hitAt({1050, 340}), find("/Canvas/Panel/Tab"));
+    EXPECT_EQ(find("/Canvas/Panel")->localPosition().x, 300.0f) << "the written value reads back exactly";
+
+    e.input.screenSize = {2400, 1080};
+    frame();
+    expectVec(rectOf("/Canvas/Panel").pivot, {1200 + 450, 540 - 30}, "moved panel on a larger screen");
+    expectVec(rectOf("/Canvas/Panel/Tab").pivot, {1650 + 165, 510}, "its tab, not moved on its own");
+}
+
 TEST_F(UiLayout, MarkerWorldPositionFollowsScreenChanges) {
     e.input.screenSize = {1280, 720};
     load([](rk::Scene& s) {

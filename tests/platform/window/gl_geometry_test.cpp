@@ -134,6 +134,32 @@ TEST(SpriteNames, ShapeFromTheWordsOfTheName) {
     EXPECT_EQ(sp.rgba[3], 0) << "clear corner";
 }
 
+// The on-screen controls' icons: each name draws its own picture, with
+// both covered and clear pixels, and none draws the same as another (a name
+// falling through to a word rule would, e.g. "icon-brake" to the pedal).
+TEST(SpriteNames, EveryControlIconDrawsItsOwnPicture) {
+    const std::pair<const char*, const char*> icons[] = {
+        {"icon-gas", "pedal"},         {"icon-brake", "brake"},   {"icon-handbrake", "handbrake"},
+        {"icon-reverse", "reverse"},   {"icon-camera", "camera"}, {"icon-mirror", "mirror"},
+        {"icon-pause", "pause"},       {"icon-lock", "lock"},     {"icon-left", "arrow-left"},
+        {"icon-right", "arrow-right"}, {"wheel", "wheel"},
+    };
+    std::vector<std::vector<uint8_t>> seen;
+    for (auto [name, shape] : icons) {
+        EXPECT_EQ(rk::gl::spriteShape(name), shape) << name;
+        const auto sp = rk::gl::makeSprite(name, 32);
+        int covered = 0, clear = 0;
+        for (size_t i = 3; i < sp.rgba.size(); i += 4) {
+            covered += sp.rgba[i] > 200;
+            clear += sp.rgba[i] < 50;
+        }
+        EXPECT_GT(covered, 32 * 32 / 12) << name;
+        EXPECT_GT(clear, 32 * 32 / 12) << name;
+        for (const auto& other : seen) EXPECT_NE(other, sp.rgba) << name << " draws like an earlier icon";
+        seen.push_back(sp.rgba);
+    }
+}
+
 TEST(SpriteFiles, PathsLeavingTheFolderAreNotRead) {
     rk::gl::SpritePixels px;
     std::string problem;
