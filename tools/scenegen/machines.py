@@ -134,7 +134,9 @@ def truck(name="Truck", color=YELLOW):
     bed.append(O("Catcher", pos=(0, 0.6, 2.0), active=False,
                  comps=[C("BoxCollider", isTrigger=True, size=[2.0, 0.8, 3.8]), C("Bajri")]))
     rocks = []
-    for i, (x, z) in enumerate([(0.0, -2.3), (0.35, -1.4), (-0.3, -0.5)]):
+    # The loaded rocks ride loose on the open-backed bed: towards its front
+    # wall, so that pulling away at full throttle leaves them on board.
+    for i, (x, z) in enumerate([(0.0, -1.7), (0.35, -0.8), (-0.3, 0.1)]):
         rocks.append(mesh("Rock%d" % (i + 1), (x, 0.8, z), (0.6, 0.55, 0.6), ROCK, collider="box", tag="droprock",
                           active=False, friction=1.0, texture="rock",
                           extra=[C("RigidBody", mass=60, angularDrag=0.2)]))
