@@ -166,7 +166,7 @@ PLAY = {
         "wait 1",
         "expect active /Levels/L5/Machines/Truck/Bed/Catcher/G001 true",
         "expect active /Levels/L5/Machines/Truck/Bed/Catcher/G182 true",
-        "down /Levels/L5/Panels/TruckPanel/Gas", "wait 8.2", "up /Levels/L5/Panels/TruckPanel/Gas",
+        "down /Levels/L5/Panels/TruckPanel/Gas", "wait 8.36", "up /Levels/L5/Panels/TruckPanel/Gas",
         "wait 1",
         "down /Levels/L5/Panels/TruckPanel/Reverse", "wait 1", "up /Levels/L5/Panels/TruckPanel/Reverse",
         "wait 3",
