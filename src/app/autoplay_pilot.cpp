@@ -115,7 +115,12 @@ TruckControls* Pilot::panel() const {
     if (!s) return nullptr;
     const GameObject* car = vehicle();
     TruckControls* first = nullptr;
-    for (TruckControls* t : s->findAll<TruckControls>(true)) {
+    if (panelScan_.generation != engine_.sceneGeneration() || panelScan_.epoch != s->structureEpoch()) {
+        panelScan_.generation = engine_.sceneGeneration();
+        panelScan_.epoch = s->structureEpoch();
+        panelScan_.panels = s->findAll<TruckControls>(true);
+    }
+    for (TruckControls* t : panelScan_.panels) {
         if (!t->enabled()) continue;
         if (car && car->compareTag(t->TAg)) return t;
         if (!first) first = t;

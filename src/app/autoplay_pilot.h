@@ -126,10 +126,16 @@ private:
     // structure: the scan over every object's components each frame cost
     // the autopilot a share of its speed that grew with the scene.
     struct ButtonScan {
-        uint64_t generation = 0, epoch = 0;
+        uint64_t generation = 0, epoch = ~uint64_t(0);
         std::vector<Button*> buttons;
     };
     mutable std::map<std::pair<std::string, std::string>, ButtonScan> buttonScans_;
+    // The same for the driving panels, looked up for every pedal and wheel input.
+    struct PanelScan {
+        uint64_t generation = 0, epoch = ~uint64_t(0);
+        std::vector<TruckControls*> panels;
+    };
+    mutable PanelScan panelScan_;
 };
 
 }  // namespace rk::app::autoplay

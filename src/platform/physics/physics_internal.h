@@ -24,12 +24,15 @@ inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()};
 // grows whenever any of those transforms is written or re-parented.
 uint64_t chainVersion(const GameObject* o, const GameObject* stop = nullptr);
 
+struct RiderGroup;
+
 // What a Bullet collision object stands for (its user pointer).
 struct ObjectRec {
-    enum class Kind { Body, Static, Trigger };
+    enum class Kind { Body, Static, Trigger, Riders };
     Kind kind = Kind::Static;
     RigidBody::Impl* body = nullptr;     // Body: the body; Trigger: the owner body or null
     Collider::Impl* collider = nullptr;  // Static and Trigger
+    RiderGroup* riders = nullptr;        // Riders
 };
 
 struct RigidBody::Impl {
@@ -67,6 +70,11 @@ struct RigidBody::Impl {
     // push from inside.
     const Impl* carrier = nullptr;
     const GameObject* carrierFrom = nullptr;  // the parent it was found from
+    // A rider with one convex solid and no triggers of its own is simulated
+    // as a child of its carrier's rider group instead of as a Bullet body
+    // of its own; it is still in the world (`inWorld`).
+    RiderGroup* grouped = nullptr;
+    uint64_t groupVersion = ~uint64_t(0);  // its chain up to the carrier when placed in the group
 
     GameObject& object() const { return *comp->gameObject(); }
     bool dynamic() const { return inWorld && !appliedKinematic; }
@@ -110,10 +118,22 @@ struct Collider::Impl {
 };
 
 // A touching collider pair, keyed by the two colliders' load orders.
+using PairKey = std::pair<uint64_t, uint64_t>;
 struct PairState {
     Collider* a = nullptr;
     Collider* b = nullptr;
     bool trigger = false;
+};
+
+// A touching point of a step, for the comparison with the last step.
+struct TouchPoint {
+    PairKey key;
+    uint32_t seq = 0;  // manifold order
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false;
+    float relativeSpeed = 0;
+    ContactPoint point;  // normal towards a
 };
 
 struct PhysicsEvent {
@@ -123,6 +143,26 @@ struct PhysicsEvent {
     uint64_t toOrder;
     uint64_t otherOrder;
     Collision other;
+};
+
+// The riders of one carrier on one layer (gravel held in a bed) as one
+// kinematic Bullet object whose compound shape has a child per rider, in
+// load order: one broadphase entry instead of one per piece, which all
+// overlap each other and move every step with the carrier. Contacts and
+// trigger overlaps still come per child, so each rider keeps its own
+// events. Its frame is the carrier object's pose, so the children move only
+// when a rider moves within the carrier (a bed tipping).
+struct RiderGroup {
+    const RigidBody::Impl* carrier = nullptr;
+    int layer = 0;
+    std::vector<RigidBody::Impl*> riders;  // load order: child index i is riders[i]
+    std::unique_ptr<btCompoundShape> shape;
+    std::unique_ptr<btRigidBody> rb;
+    ObjectRec rec;
+    bool dirty = true;    // membership changed: the shape is rebuilt
+    bool inWorld = false;
+    btVector3 preStepVelocity{0, 0, 0};
+    float heaviest = 0;   // the heaviest rider's mass (what pushes like a stone)
 };
 
 class RkDispatcher;
@@ -143,7 +183,9 @@ struct PhysicsWorld::Bt {
     std::vector<WheelCollider*> wheels;
     bool structureDirty = true;
 
-    std::map<std::pair<uint64_t, uint64_t>, PairState> pairs;
+    std::vector<std::pair<PairKey, PairState>> pairs;  // the last step's, sorted by key
+    std::vector<TouchPoint> touches;                          // scratch of each step
+    std::vector<ContactPoint> touchPoints;
     std::vector<PhysicsEvent> events;
     uint32_t layerMask[32];
 
@@ -156,6 +198,14 @@ struct PhysicsWorld::Bt {
     void forgetPairsOfBody(const RigidBody::Impl* b);
     // Wakes sleeping bodies whose bounds meet this object's.
     void wakeAround(const btCollisionObject* o);
+
+    std::vector<std::unique_ptr<RiderGroup>> groups;  // in order of creation
+    // A body into or out of the Bullet world: riders that can be grouped
+    // join their carrier's group, every other body is a Bullet body.
+    void attachBody(RigidBody::Impl* b);
+    void detachBody(RigidBody::Impl* b);
+    // Brings the groups up to date with their riders (end of preparation).
+    void syncGroups();
 };
 
 // Whether two Bullet objects may touch (broadphase filter and dispatcher).

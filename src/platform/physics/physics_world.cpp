@@ -33,37 +33,66 @@ static const ObjectRec* recOf(const btCollisionObject* o) {
 static int clampLayer(int l) { return l < 0 ? 0 : (l > 31 ? 31 : l); }
 
 static int layerOf(const ObjectRec* r) {
+    if (r->kind == ObjectRec::Kind::Riders) return r->riders->layer;
     if (r->kind == ObjectRec::Kind::Body)
         return r->body->solids.empty() ? 0 : clampLayer(r->body->solids.front()->comp->layer);
     return clampLayer(r->collider->comp->layer);
 }
 
+namespace {
+// One side of a candidate pair, whatever kind of Bullet object it is.
+struct Side {
+    const void* owner = nullptr;  // the body (or rider group) it belongs to, or null when static
+    const RigidBody::Impl* body = nullptr;     // Body: the body
+    const RigidBody::Impl* carrier = nullptr;  // a rider's (or rider group's) carrier
+    bool isBody = false, kinematic = false, trigger = false, empty = false;
+};
+
+Side sideOf(const ObjectRec* r) {
+    Side s;
+    switch (r->kind) {
+        case ObjectRec::Kind::Body:
+            s.owner = s.body = r->body;
+            s.carrier = r->body->carrier;
+            s.isBody = true;
+            s.kinematic = r->body->appliedKinematic;
+            s.empty = r->body->solids.empty();
+            break;
+        case ObjectRec::Kind::Riders:
+            s.owner = r->riders;
+            s.carrier = r->riders->carrier;
+            s.isBody = s.kinematic = true;
+            break;
+        case ObjectRec::Kind::Trigger:
+            s.owner = r->body;
+            s.trigger = true;
+            break;
+        case ObjectRec::Kind::Static: break;
+    }
+    return s;
+}
+}  // namespace
+
 bool pairAllowed(const PhysicsWorld::Bt& bt, const btCollisionObject* a, const btCollisionObject* b) {
     const ObjectRec* ra = recOf(a);
     const ObjectRec* rb = recOf(b);
     if (!ra || !rb) return false;
-    const RigidBody::Impl* oa = ra->body;
-    const RigidBody::Impl* ob = rb->body;
+    const Side sa = sideOf(ra), sb = sideOf(rb);
     // Colliders of one body never touch each other.
-    if (oa && oa == ob) return false;
-    if (ra->kind == ObjectRec::Kind::Body && ra->body->solids.empty()) return false;
-    if (rb->kind == ObjectRec::Kind::Body && rb->body->solids.empty()) return false;
-    if (ra->kind == ObjectRec::Kind::Body && rb->kind == ObjectRec::Kind::Body) {
+    if (sa.owner && sa.owner == sb.owner) return false;
+    if (sa.empty || sb.empty) return false;
+    if (sa.isBody && sb.isBody) {
         // Two kinematic bodies never touch; a rider never touches its carrier.
-        if (ra->body->appliedKinematic && rb->body->appliedKinematic) return false;
-        if (oa->carrier == ob || ob->carrier == oa) return false;
+        if (sa.kinematic && sb.kinematic) return false;
+        if ((sa.carrier && sa.carrier == sb.body) || (sb.carrier && sb.carrier == sa.body)) return false;
     }
-    const bool ta = ra->kind == ObjectRec::Kind::Trigger;
-    const bool tb = rb->kind == ObjectRec::Kind::Trigger;
-    if (ta && tb) return false;
+    if (sa.trigger && sb.trigger) return false;
     const int la = layerOf(ra), lb = layerOf(rb);
     if (!(bt.layerMask[la] & (1u << lb))) return false;
     // A trigger needs a body on at least one side (kinematic counts, so a
     // kinematic piece of cargo still finds a static trigger).
-    if (ta || tb) return oa || ob;
-    const bool da = ra->kind == ObjectRec::Kind::Body && !ra->body->appliedKinematic;
-    const bool db = rb->kind == ObjectRec::Kind::Body && !rb->body->appliedKinematic;
-    return da || db;
+    if (sa.trigger || sb.trigger) return sa.owner || sb.owner;
+    return (sa.isBody && !sa.kinematic) || (sb.isBody && !sb.kinematic);
 }
 
 struct RkFilter : btOverlapFilterCallback {
@@ -91,6 +120,10 @@ private:
 Collider* colliderOf(const btCollisionObject* obj, int childIndex) {
     const ObjectRec* r = recOf(obj);
     if (!r) return nullptr;
+    if (r->kind == ObjectRec::Kind::Riders) {
+        const auto& riders = r->riders->riders;
+        return childIndex >= 0 && childIndex < int(riders.size()) ? riders[size_t(childIndex)]->solids[0]->comp : nullptr;
+    }
     if (r->kind != ObjectRec::Kind::Body) return r->collider ? r->collider->comp : nullptr;
     const RigidBody::Impl* b = r->body;
     if (b->usesCompound) {
@@ -122,8 +155,10 @@ void PhysicsWorld::Bt::removeBody(RigidBody::Impl* b) {
     b->active = false;
     bodies.erase(std::remove(bodies.begin(), bodies.end(), b), bodies.end());
     if (b->inWorld && b->rb) {
+        // A grouped rider's own Bullet body does not follow it: place it first.
+        if (b->grouped) b->rb->setWorldTransform(b->bodyTransformFromObject());
         wakeAround(b->rb.get());
-        world->removeRigidBody(b->rb.get());
+        detachBody(b);
         b->inWorld = false;
     }
     if (b->rb) {
@@ -163,10 +198,9 @@ void PhysicsWorld::Bt::removeCollider(Collider::Impl* c) {
 }
 
 void PhysicsWorld::Bt::forgetPairsOf(const Collider* c) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->second.a == c || it->second.b == c) it = pairs.erase(it);
-        else ++it;
-    }
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [c](const std::pair<PairKey, PairState>& p) { return p.second.a == c || p.second.b == c; }),
+                pairs.end());
     events.erase(std::remove_if(events.begin(), events.end(),
                                 [c](const PhysicsEvent& e) { return e.other.collider == c; }),
                  events.end());
@@ -231,9 +265,6 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), bt_(std::make_unique<B
     si.m_numIterations = 10;
     si.m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     b.world->setForceUpdateAllAabbs(false);
-    // Pairs found once per step, tree against tree, rather than by one
-    // query per moved proxy: poured gravel moves many proxies at once.
-    b.broadphase.m_deferedcollide = true;
     // Loose cargo (the only bodies that may sleep) sleeps after half a
     // second at rest instead of Bullet's two.
     gDeactivationTime = btScalar(0.5);
@@ -387,7 +418,7 @@ static void buildBody(PhysicsWorld& w, RigidBody::Impl* b, bool keepVelocity) {
             lin = b->rb->getLinearVelocity();
             ang = b->rb->getAngularVelocity();
         }
-        bt.world->removeRigidBody(b->rb.get());
+        bt.detachBody(b);
         b->inWorld = false;
     }
     RigidBody& c = *b->comp;
@@ -453,7 +484,7 @@ static void buildBody(PhysicsWorld& w, RigidBody::Impl* b, bool keepVelocity) {
     rb->setInterpolationAngularVelocity(ang);
     b->group = 1 << layerOf(&b->rec);
     b->carrier = carrierOf(b);
-    bt.world->addRigidBody(rb, b->group, -1);
+    bt.attachBody(b);
     b->wake();
     b->inWorld = true;
     b->shapeDirty = false;
@@ -595,7 +626,7 @@ void PhysicsWorld::prepare() {
         // Field writes.
         if (c.isKinematic != body->appliedKinematic) {
             // Flags, mass and broadphase pairs change together: out and back in.
-            b.world->removeRigidBody(rb);
+            b.detachBody(body);
             applyMassAndFlags(*this, body);
             btTransform t = body->bodyTransformFromObject();
             rb->setWorldTransform(t);
@@ -606,7 +637,7 @@ void PhysicsWorld::prepare() {
             rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
             rb->clearForces();
             body->carrier = carrierOf(body);
-            b.world->addRigidBody(rb, body->group, -1);
+            b.attachBody(body);
             body->wake();
             body->poseVersion = chainVersion(&bo);
         } else if (c.mass != body->appliedMass || c.freezeRotation != body->appliedFreeze ||
@@ -639,6 +670,9 @@ void PhysicsWorld::prepare() {
                 rb->setInterpolationWorldTransform(it);
             }
         }
+        // A grouped rider that has not moved within its carrier moves with
+        // the group's frame.
+        if (body->grouped && chainVersion(&bo, &body->carrier->object()) == body->groupVersion) continue;
         // Transform writes move the body (velocities kept); kinematic bodies
         // follow their object, including motion inherited from ancestors.
         uint64_t v = chainVersion(&bo);
@@ -652,9 +686,9 @@ void PhysicsWorld::prepare() {
             // contacts made under the old rule go, the broadphase refilters.
             const RigidBody::Impl* k = bo.parent() == body->carrierFrom ? body->carrier : carrierOf(body);
             if (k != body->carrier) {
-                b.world->removeRigidBody(rb);
+                b.detachBody(body);
                 body->carrier = k;
-                b.world->addRigidBody(rb, body->group, -1);
+                b.attachBody(body);
                 body->wake();
             }
         }
@@ -678,6 +712,108 @@ void PhysicsWorld::prepare() {
             b.wakeAround(c->object.get());
         }
         b.world->updateSingleAabb(c->object.get());
+    }
+    b.syncGroups();
+}
+
+// ---- Rider groups ----------------------------------------------------------------
+
+static bool groupable(const RigidBody::Impl* b) {
+    return b->appliedKinematic && b->carrier && b->solids.size() == 1 && !b->usesCompound && b->triggers.empty() &&
+           b->rb && b->rb->getCollisionShape() && b->rb->getCollisionShape()->isConvex();
+}
+
+void PhysicsWorld::Bt::attachBody(RigidBody::Impl* b) {
+    if (!groupable(b)) {
+        world->addRigidBody(b->rb.get(), b->group, -1);
+        return;
+    }
+    const int layer = layerOf(&b->rec);
+    RiderGroup* g = nullptr;
+    for (auto& x : groups)
+        if (x->carrier == b->carrier && x->layer == layer) g = x.get();
+    if (!g) {
+        groups.push_back(std::make_unique<RiderGroup>());
+        g = groups.back().get();
+        g->carrier = b->carrier;
+        g->layer = layer;
+        g->rec.kind = ObjectRec::Kind::Riders;
+        g->rec.riders = g;
+    }
+    auto at = std::lower_bound(g->riders.begin(), g->riders.end(), b->comp->loadOrder(),
+                               [](const RigidBody::Impl* x, uint64_t o) { return x->comp->loadOrder() < o; });
+    g->riders.insert(at, b);
+    g->dirty = true;
+    b->grouped = g;
+    b->groupVersion = ~uint64_t(0);
+}
+
+void PhysicsWorld::Bt::detachBody(RigidBody::Impl* b) {
+    RiderGroup* g = b->grouped;
+    if (!g) {
+        world->removeRigidBody(b->rb.get());
+        return;
+    }
+    g->riders.erase(std::remove(g->riders.begin(), g->riders.end(), b), g->riders.end());
+    g->dirty = true;
+    b->grouped = nullptr;
+}
+
+void PhysicsWorld::Bt::syncGroups() {
+    for (auto& gp : groups) {
+        RiderGroup& g = *gp;
+        if (g.riders.empty()) {
+            if (g.inWorld) world->removeRigidBody(g.rb.get());
+            g.inWorld = false;
+            g.dirty = false;
+            continue;
+        }
+        const GameObject& carrier = g.carrier->object();
+        const btTransform frame(toBt(carrier.rotation()), toBt(carrier.position()));
+        const btTransform toFrame = frame.inverse();
+        if (!g.dirty) {
+            bool moved = false;
+            for (size_t i = 0; i < g.riders.size(); ++i) {
+                RigidBody::Impl* r = g.riders[i];
+                const uint64_t v = chainVersion(&r->object(), &carrier);
+                if (v == r->groupVersion) continue;
+                r->groupVersion = v;
+                g.shape->updateChildTransform(int(i), toFrame * r->bodyTransformFromObject(), false);
+                moved = true;
+            }
+            if (moved) g.shape->recalculateLocalAabb();
+            g.rb->setWorldTransform(frame);
+            continue;
+        }
+        // Membership changed: a fresh shape, and out of the world and back
+        // so that no pair keeps collision algorithms made for the old one.
+        if (g.inWorld) world->removeRigidBody(g.rb.get());
+        auto shape = std::make_unique<btCompoundShape>(true, int(g.riders.size()));
+        g.heaviest = 0;
+        for (RigidBody::Impl* r : g.riders) {
+            r->groupVersion = chainVersion(&r->object(), &carrier);
+            shape->addChildShape(toFrame * r->bodyTransformFromObject(), r->rb->getCollisionShape());
+            g.heaviest = std::max(g.heaviest, r->comp->mass);
+        }
+        if (!g.rb) {
+            btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shape.get(), btVector3(0, 0, 0));
+            g.rb = std::make_unique<btRigidBody>(ci);
+            g.rb->setUserPointer(&g.rec);
+            g.rb->setCollisionFlags(g.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            g.rb->setWorldTransform(frame);
+            g.rb->setInterpolationWorldTransform(frame);
+        } else {
+            g.rb->setCollisionShape(shape.get());
+            g.rb->setWorldTransform(frame);
+        }
+        g.shape = std::move(shape);
+        const Collider::Impl* first = g.riders.front()->solids.front();
+        g.rb->setFriction(first->comp->friction);
+        g.rb->setRestitution(first->comp->bounciness);
+        g.rb->forceActivationState(DISABLE_DEACTIVATION);
+        world->addRigidBody(g.rb.get(), 1 << g.layer, -1);
+        g.inWorld = true;
+        g.dirty = false;
     }
 }
 
@@ -704,6 +840,8 @@ void PhysicsWorld::step(float dt) {
             body->preStepVelocity = body->rb->getLinearVelocity();
             body->awakeBeforeStep = body->rb->isActive();
         }
+    for (auto& g : b.groups)
+        if (g->inWorld) g->preStepVelocity = g->rb->getLinearVelocity();
 
     b.world->stepSimulation(dt, 0, dt);
     ++steps_;
@@ -712,18 +850,15 @@ void PhysicsWorld::step(float dt) {
     for (auto* body : b.bodies)
         if (body->dynamic() && (body->awakeBeforeStep || body->rb->isActive())) body->writeBackPose();
 
-    // Touching pairs of this step.
-    struct Current {
-        Collider* a;
-        Collider* b;
-        bool trigger;
-        float relativeSpeed;
-        std::vector<ContactPoint> points;  // normals towards a
-    };
-    std::map<std::pair<uint64_t, uint64_t>, Current> cur;
+    // Touching pairs of this step: one record per touching point, sorted by
+    // the pair's key (then manifold order), so each pair's points lie
+    // together and the pairs come in key order.
     auto velocityOf = [](const ObjectRec* r) -> btVector3 {
+        if (r->kind == ObjectRec::Kind::Riders) return r->riders->preStepVelocity;
         return r->body && r->body->inWorld ? r->body->preStepVelocity : btVector3(0, 0, 0);
     };
+    auto& touches = b.touches;
+    touches.clear();
     btDispatcher* d = b.world->getDispatcher();
     const int nm = d->getNumManifolds();
     for (int i = 0; i < nm; ++i) {
@@ -752,28 +887,57 @@ void PhysicsWorld::step(float dt) {
             Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const bool swap = c1->loadOrder() < c0->loadOrder();
-            auto key = swap ? std::make_pair(c1->loadOrder(), c0->loadOrder()) : std::make_pair(c0->loadOrder(), c1->loadOrder());
-            auto [it, fresh] = cur.try_emplace(key);
-            Current& e = it->second;
-            if (fresh) {
-                e.a = swap ? c1 : c0;
-                e.b = swap ? c0 : c1;
-                e.trigger = trig;
-                e.relativeSpeed = (v0 - v1).length();
-            }
+            TouchPoint t;
+            t.key = swap ? PairKey{c1->loadOrder(), c0->loadOrder()} : PairKey{c0->loadOrder(), c1->loadOrder()};
+            t.seq = uint32_t(touches.size());
+            t.a = swap ? c1 : c0;
+            t.b = swap ? c0 : c1;
+            t.trigger = trig;
+            t.relativeSpeed = (v0 - v1).length();
             Vec3 p = (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
             Vec3 n = fromBt(pt.m_normalWorldOnB);  // from body 1 towards body 0
-            e.points.push_back({p, swap ? -n : n});
+            t.point = {p, swap ? -n : n};
+            touches.push_back(t);
         }
     }
+    std::sort(touches.begin(), touches.end(), [](const TouchPoint& x, const TouchPoint& y) {
+        return x.key != y.key ? x.key < y.key : x.seq < y.seq;
+    });
+    // One entry per pair, with the first point's pair data and the pair's
+    // points in manifold order.
+    struct Current {
+        PairKey key;
+        const TouchPoint* first;
+        size_t from, to;  // its points in `points`
+    };
+    auto& points = b.touchPoints;
+    points.clear();
+    std::vector<Current> cur;
+    cur.reserve(touches.size());
+    for (size_t i = 0; i < touches.size();) {
+        size_t j = i;
+        const size_t from = points.size();
+        for (; j < touches.size() && touches[j].key == touches[i].key; ++j) points.push_back(touches[j].point);
+        cur.push_back({touches[i].key, &touches[i], from, points.size()});
+        i = j;
+    }
+    auto findPrev = [&](const PairKey& k) -> const PairState* {
+        auto it = std::lower_bound(b.pairs.begin(), b.pairs.end(), k,
+                                   [](const std::pair<PairKey, PairState>& x, const PairKey& y) { return x.first < y; });
+        return it != b.pairs.end() && it->first == k ? &it->second : nullptr;
+    };
+    auto findCur = [&](const PairKey& k) -> const Current* {
+        auto it = std::lower_bound(cur.begin(), cur.end(), k, [](const Current& x, const PairKey& y) { return x.key < y; });
+        return it != cur.end() && it->key == k ? &*it : nullptr;
+    };
 
     // Compare with the last step.
     auto bodyComp = [](Collider* c) -> RigidBody* {
         auto* impl = c->impl();
         return impl && impl->owner ? impl->owner->comp : nullptr;
     };
-    auto emit = [&](Collider* self, Collider* other, PhysicsEvent::Kind kind, float speed,
-                    const std::vector<ContactPoint>& pts, bool flip) {
+    auto emit = [&](Collider* self, Collider* other, PhysicsEvent::Kind kind, float speed, const ContactPoint* pts,
+                    size_t npts, bool flip) {
         uint32_t bit = kind == PhysicsEvent::TriggerEnter    ? kMomentTriggerEnter
                        : kind == PhysicsEvent::TriggerLeave  ? kMomentTriggerLeave
                        : kind == PhysicsEvent::CollisionEnter ? kMomentCollisionEnter
@@ -791,7 +955,7 @@ void PhysicsWorld::step(float dt) {
                     info.gameObject = other->gameObject();
                     info.body = bodyComp(other);
                     info.relativeSpeed = speed;
-                    info.contacts = pts;
+                    info.contacts.assign(pts, pts + npts);
                     if (flip)
                         for (auto& cp : info.contacts) cp.normal = -cp.normal;
                     built = true;
@@ -802,38 +966,38 @@ void PhysicsWorld::step(float dt) {
         visit(own);
         if (bodyObj && bodyObj != own) visit(bodyObj);
     };
-    static const std::vector<ContactPoint> kNoPoints;
     // A trigger arriving or leaving wakes a sleeping body on either side
     // (contacts from moving bodies wake sleepers in the simulation itself).
     auto wakePair = [](Collider* x, Collider* y) {
         for (Collider* c : {x, y})
             if (auto* impl = c->impl(); impl && impl->owner && impl->owner->asleep()) impl->owner->wake();
     };
-    for (auto& [key, e] : cur) {
-        auto prev = b.pairs.find(key);
+    for (const Current& e : cur) {
+        const TouchPoint& t = *e.first;
+        const PairState* prev = findPrev(e.key);
         // A pair whose kind changed (a trigger flag written) starts afresh.
-        if (prev != b.pairs.end() && prev->second.trigger != e.trigger) prev = b.pairs.end();
-        if (e.trigger) {
-            if (prev != b.pairs.end()) continue;
-            wakePair(e.a, e.b);
-            emit(e.a, e.b, PhysicsEvent::TriggerEnter, e.relativeSpeed, kNoPoints, false);
-            emit(e.b, e.a, PhysicsEvent::TriggerEnter, e.relativeSpeed, kNoPoints, false);
+        if (prev && prev->trigger != t.trigger) prev = nullptr;
+        if (t.trigger) {
+            if (prev) continue;
+            wakePair(t.a, t.b);
+            emit(t.a, t.b, PhysicsEvent::TriggerEnter, t.relativeSpeed, nullptr, 0, false);
+            emit(t.b, t.a, PhysicsEvent::TriggerEnter, t.relativeSpeed, nullptr, 0, false);
         } else {
-            auto kind = prev == b.pairs.end() ? PhysicsEvent::CollisionEnter : PhysicsEvent::CollisionStay;
-            emit(e.a, e.b, kind, e.relativeSpeed, e.points, false);
-            emit(e.b, e.a, kind, e.relativeSpeed, e.points, true);
+            auto kind = prev ? PhysicsEvent::CollisionStay : PhysicsEvent::CollisionEnter;
+            emit(t.a, t.b, kind, t.relativeSpeed, points.data() + e.from, e.to - e.from, false);
+            emit(t.b, t.a, kind, t.relativeSpeed, points.data() + e.from, e.to - e.from, true);
         }
     }
     for (auto& [key, p] : b.pairs) {
         if (!p.trigger) continue;
-        auto now = cur.find(key);
-        if (now != cur.end() && now->second.trigger) continue;
+        const Current* now = findCur(key);
+        if (now && now->first->trigger) continue;
         wakePair(p.a, p.b);
-        emit(p.a, p.b, PhysicsEvent::TriggerLeave, 0, kNoPoints, false);
-        emit(p.b, p.a, PhysicsEvent::TriggerLeave, 0, kNoPoints, false);
+        emit(p.a, p.b, PhysicsEvent::TriggerLeave, 0, nullptr, 0, false);
+        emit(p.b, p.a, PhysicsEvent::TriggerLeave, 0, nullptr, 0, false);
     }
     b.pairs.clear();
-    for (auto& [key, e] : cur) b.pairs[key] = PairState{e.a, e.b, e.trigger};
+    for (const Current& e : cur) b.pairs.push_back({e.key, PairState{e.first->a, e.first->b, e.first->trigger}});
     std::stable_sort(b.events.begin(), b.events.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) {
         if (x.toOrder != y.toOrder) return x.toOrder < y.toOrder;
         return x.otherOrder < y.otherOrder;

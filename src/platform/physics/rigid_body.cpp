@@ -15,7 +15,7 @@ RigidBody::~RigidBody() {
     if (!impl_ || !impl_->world) return;
     auto& bt = impl_->world->bt();
     bt.bodies.erase(std::remove(bt.bodies.begin(), bt.bodies.end(), impl_.get()), bt.bodies.end());
-    if (impl_->inWorld) bt.world->removeRigidBody(impl_->rb.get());
+    if (impl_->inWorld) bt.detachBody(impl_.get());
     for (auto* c : bt.colliders)
         if (c->owner == impl_.get()) c->owner = nullptr;
 }

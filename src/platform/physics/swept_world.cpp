@@ -49,6 +49,7 @@ btScalar sceneMass(const btCollisionObject* o) {
     if (const btRigidBody* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) return rb->getMass();
     const auto* rec = static_cast<const ObjectRec*>(o->getUserPointer());
     if (rec && rec->kind == ObjectRec::Kind::Body && rec->body && rec->body->comp) return rec->body->comp->mass;
+    if (rec && rec->kind == ObjectRec::Kind::Riders) return rec->riders->heaviest;
     return 0;  // the ground, a wall: not a light body
 }
 

@@ -153,6 +153,59 @@ TEST(PhysicsCargo, ARiderLeavesItsCarrierAloneButPushesOthers) {
     EXPECT_GT(w.get<rk::RigidBody>("/Crate")->velocity().z, 0.1f);
 }
 
+// Pieces held in a bed are simulated together, yet each keeps what a body
+// of its own has: its own trigger moments, line casts that name it, release
+// on its own, and overlaps that follow it when the bed moves under it.
+TEST(PhysicsCargo, HeldPiecesKeepTheirOwnEventsCastsAndRelease) {
+    contacts().clear();
+    PhysicsScene w(
+        [](rk::Scene& s) {
+            auto* zone = rktest::box(s, "Zone", {0, 1, 10}, {4, 2, 2}, 0);
+            zone->getComponent<rk::BoxCollider>()->isTrigger = true;
+            logContacts(zone, "zone");
+            auto* truck = rktest::box(s, "Truck", {0, 0, 0}, {2, 1, 4}, 1000);
+            auto* bed = s.createObject("Bed", truck);
+            bed->setLocalPosition({0, 1, 0});
+            for (int i = 0; i < 3; ++i) {
+                auto* p = ball(s, "P" + std::to_string(i + 1), {-0.5f + 0.5f * float(i), 1, 0}, 0.2f, 5);
+                p->setParent(bed, true);
+                p->getComponent<rk::RigidBody>()->isKinematic = true;
+                if (i == 1) logContacts(p, "p2");
+            }
+        },
+        {0, 0, 0});
+    w.steps(2);
+    EXPECT_EQ(contactLines(), Lines{});
+    w.find("/Truck")->setPosition({0, 0, 10});
+    w.steps(1);
+    EXPECT_EQ(contactLines(), (Lines{"zone enter Truck", "zone enter P1", "zone enter P2", "zone enter P3", "p2 enter Zone"}));
+
+    rk::RaycastHit hit;
+    ASSERT_TRUE(rk::lineCast({0, 5, 10}, {0, -5, 10}, &hit));
+    ASSERT_TRUE(hit.collider);
+    EXPECT_EQ(hit.collider->gameObject()->name(), "P2");
+    EXPECT_NEAR(hit.point.y, 1.2f, 0.01f);
+
+    // Released, the middle piece is a body of its own at once: no moment
+    // at the hand-over, and it alone leaves when it flies off.
+    contacts().clear();
+    auto* p2 = w.find("/Truck/Bed/P2");
+    p2->setParent(nullptr, true);
+    p2->getComponent<rk::RigidBody>()->setKinematic(false);
+    w.steps(1);
+    EXPECT_EQ(contactLines(), Lines{});
+    p2->getComponent<rk::RigidBody>()->setVelocity({0, 20, 0});
+    w.steps(10);
+    EXPECT_EQ(contactLines(), (Lines{"zone leave P2", "p2 leave Zone"}));
+
+    // The bed lifted within the truck carries the other two out.
+    contacts().clear();
+    w.find("/Truck/Bed")->setLocalPosition({0, 6, 0});
+    w.steps(1);
+    EXPECT_EQ(contactLines(), (Lines{"zone leave P1", "zone leave P3"}));
+    EXPECT_EQ(w.get<rk::RigidBody>("/Truck")->velocity(), Vec3{});
+}
+
 // A sphere of radius 0.3 against a box trigger of half size 1 whose edges
 // the default margin rounds (an inner box of half size 0.96 grown by 0.04):
 // they overlap when the centre is within 0.34 of the inner box.
