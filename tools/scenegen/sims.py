@@ -107,7 +107,7 @@ PLAY = {
         "expect active /Levels/L2/Objectives/O2 true",
         "# The rocks ride on the bed and slide out behind the truck when it is tipped.",
         "wait 1",
-        "expect position /Levels/L2/Machines/Truck/Rock1 -94.4 11.6 78.7 ~0.3",
+        "expect position /Levels/L2/Machines/Truck/Rock1 -94.4 11.6 79.3 ~0.3",
         "axis joy V2 1",
         "wait 2.5",
         "axis joy V2 0",
