@@ -37,7 +37,7 @@ Xvfb ":$display" -screen 0 1280x720x24 >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
 export DISPLAY=":$display"
-build/release/rockyard play --fps --prefs "$out/native.db" 2>"$out/native.log" &
+build/release/rockyard play --fps --prefs "$out/native.db" --dump-on-exit "$out/native-dump.json" 2>"$out/native.log" &
 game=$!
 for _ in $(seq 100); do grep -q 'first frame' "$out/native.log" && break; sleep 0.1; done
 grep 'first frame' "$out/native.log"
@@ -59,5 +59,18 @@ sleep 11
 xdotool mouseup 1
 kill "$game"
 wait "$game" 2>/dev/null || true
+# The drive really happened: the scene and where the truck is at the end.
+python3 - "$out/native-dump.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+def walk(o, path):
+    path += "/" + o["name"]
+    if o.get("active") and any(c["type"] == "VehicleControl" and c.get("enabled") for c in o.get("components", [])):
+        print(f"desktop: scene {d['scene']}, {path} at", " ".join(f"{v:.1f}" for v in o["position"]))
+    for c in o.get("children", []):
+        walk(c, path)
+for o in d["objects"]:
+    walk(o, "")
+PY
 echo "desktop: frame rates while GAS was held (every 2 s):"
 grep 'frames a second' "$out/native.log" | tail -n 5

@@ -48,7 +48,9 @@ if ! have_sources; then
   sed 's/^Types: deb$/Types: deb-src/' "$system" | "${sudo[@]}" tee "$list" >/dev/null
   trap '"${sudo[@]}" rm -f "$list"' EXIT
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  (cd "$deps/src" && apt-get source -qq "${SOURCES[@]}" 2>&1 | grep -v "^W: Download is performed unsandboxed" || true)
+  if ! (cd "$deps/src" && apt-get source -qq "${SOURCES[@]}" >"$deps/src/apt-source.log" 2>&1); then
+    cat "$deps/src/apt-source.log" >&2
+  fi
   "${sudo[@]}" rm -f "$list"
   trap - EXIT
   have_sources || { echo "build_deps: apt-get source did not unpack ${SOURCES[*]}" >&2; exit 1; }

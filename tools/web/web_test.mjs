@@ -6,12 +6,13 @@
 //   1. the main menu is drawn (a screenshot that is not blank, the menu's buttons up)
 //   2. audio waits for the first touch (the page's audio context is suspended before it)
 //   3. touches go LEVELS -> level 1 -> PLAY -> through the help and briefing cards
-//   4. GAS held 5 s (and RIGHT with a second finger for its last 2 s): the truck moved and turned
+//   4. GAS held 5 s (and RIGHT with a second finger for its last 2 s): the truck moved and turned;
+//      the browser's back gesture works as the game's Back
 //   5. the autopilot (?autopilot=1) completes level 1; after a reload "level_completed" is 2
 //   6. a browser storage that refuses writes is reported as a failed save
 // --bench: also the frame rate of the level-1 drive at 1280x720 (pixel ratio 1) and the
 // time from page start to the first menu frame, printed as "bench: ..." lines.
-// --shots DIR: the menu and the level's start at 390x844 (ratio 3) and 1280x720.
+// --shots DIR: the menu at 390x844 (ratio 3); the menu and level 1's start at 1280x720.
 import { writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { Browser, sleep, pictureVariety } from './cdp.mjs';
@@ -164,6 +165,17 @@ try {
   writeFileSync(join(outDir, 'level1-drive.png'), await b.screenshot());
   say(`state: ${truck.path} at ${p1.map((x) => x.toFixed(2)).join(' ')} after frame ${d1.frame}`);
 
+  // The browser's back gesture is the game's Back (it opens what the
+  // play screen's back button opens).
+  const shown = (list) => list.map((e) => e.text).sort().join('|');
+  const beforeBack = shown(await ui());
+  await b.evaluate('history.back(); true');
+  const afterBack = await waitFor('the UI to answer Back', async () => {
+    const now = shown(await ui());
+    return now !== beforeBack ? now : null;
+  }, 10).catch(() => null);
+  check(afterBack !== null, "the browser's back gesture works as Back", afterBack ? 'now up: ' + afterBack.replaceAll('|', ', ') : 'nothing changed');
+
   // 5. Progress across a reload.
   const store = (d) => d.prefs.level_completed ?? 0;
   const started = store(d1);
@@ -210,8 +222,6 @@ try {
   if (shotsDir) {
     await openPage(url, phone);
     writeFileSync(join(shotsDir, 'web-menu-390x844.png'), await b.screenshot());
-    await intoLevelOne();
-    writeFileSync(join(shotsDir, 'web-level1-390x844.png'), await b.screenshot());
   }
 } catch (e) {
   check(false, 'the run went through', e.message);
