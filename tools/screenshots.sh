@@ -110,6 +110,73 @@ screenshot $out/level_$(printf %02d $n)_start.png
 SIM
 done
 
+# Each machine's second view, chosen with its panel's View button, at work:
+# the count under the banner and the compass over the Right button show too.
+run <<SIM
+$(level_start 2)
+press /Levels/L2/Panels/ExcavatorPanel/Camera
+axis joy V2 -1
+frames 40
+axis joy V2 1
+frames 40
+axis joy V2 0
+axis joy H2 1
+frames 90
+axis joy H2 0
+frames 2
+screenshot $out/camera_boom_view.png
+SIM
+run <<SIM
+$(level_start 3)
+press /Levels/L3/Panels/CranePanel/Camera
+axis joy H3 1
+steps 900
+axis joy H3 0
+axis joy V3 -1
+steps 130
+axis joy V3 0
+steps 5
+axis joy V3 1
+steps 100
+axis joy V3 0
+axis joy H3 1
+steps 300
+axis joy H3 0
+frames 2
+screenshot $out/camera_jib_view.png
+SIM
+run <<SIM
+$(level_start 4)
+press /Levels/L4/Panels/DrillPanel/Camera
+down /Levels/L4/Panels/DrillPanel/Gas
+wait 3
+up /Levels/L4/Panels/DrillPanel/Gas
+wait 3
+press /Levels/L4/Panels/DrillPanel/DrillOn
+axis joy V2 -1
+frames 100
+axis joy V2 0
+frames 2
+screenshot $out/camera_drill_view.png
+SIM
+run <<SIM
+$(level_start 6)
+press /Levels/L6/Panels/RollerPanel/Camera
+down /Levels/L6/Panels/RollerPanel/Gas
+wait 4
+screenshot $out/camera_roller_follow_view.png
+SIM
+run <<SIM
+$(level_start 7)
+press /Levels/L7/Panels/HeliPanel/Camera
+axis joy V1 1
+wait 1.5
+axis joy V1 0
+axis joy Vertical 1
+wait 3
+screenshot $out/camera_heli_orbit_view.png
+SIM
+
 run <<SIM
 load-file scenes/TestTrack.json
 steps 25

@@ -174,10 +174,12 @@ TEST(AutoplayCommand, ATargetMissingFromTheSceneEndsTheRunNamingItsPath) {
         fs::copy(fs::path(rk::app::defaultGameRoot()) / d, game / d, fs::copy_options::recursive);
     const std::string prefab = (game / "prefabs/levels/level_01.json").string();
     std::string text = rk::test::readFile(prefab);
-    // The first checkpoint renamed, with the one reference to it.
+    // The first checkpoint renamed, with the references to it (its leg's
+    // pointer and the compass).
     const std::string path = "\"/Levels/L1/Objectives/O0/Checkpoint\"";
     ASSERT_NE(text.find(path), std::string::npos);
-    text.replace(text.find(path), path.size(), "\"/Levels/L1/Objectives/O0/Gate1\"");
+    for (size_t at; (at = text.find(path)) != std::string::npos;)
+        text.replace(at, path.size(), "\"/Levels/L1/Objectives/O0/Gate1\"");
     const std::string name = "\"name\": \"Checkpoint\"";
     ASSERT_NE(text.find(name), std::string::npos);
     text.replace(text.find(name), name.size(), "\"name\": \"Gate1\"");

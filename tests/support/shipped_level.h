@@ -1,5 +1,5 @@
-// The shipped play scene at one career level, past its briefing, for tests
-// that act on the real content as a player's machine would.
+// The shipped play scene at one level, past its briefing, for tests that
+// set up what a player can do by hand.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,9 +15,10 @@
 
 namespace rktest {
 
-class ShippedLevel {
+// The play scene at one level, past its briefing.
+class Level {
 public:
-    explicit ShippedLevel(int n) : n_(n) {
+    explicit Level(int n) : n_(n) {
         rk::Engine::resetStatics();
         engine.log.echo = false;
         rk::app::SceneCatalog catalog(rk::app::defaultGameRoot(), {});

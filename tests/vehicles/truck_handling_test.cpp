@@ -64,7 +64,7 @@ public:
         return h > 180 ? h - 360 : h;
     }
 
-    rktest::ShippedLevel L{1};
+    rktest::Level L{1};
     rk::ControlBindings bindings{L.engine, rk::app::gameControlBindings()};
     rk::GameObject* body = nullptr;
     VehicleControl* vc = nullptr;

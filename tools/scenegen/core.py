@@ -265,3 +265,9 @@ def rot_y(v, deg):
 
 def add(a, b):
     return tuple(x + y for x, y in zip(a, b))
+
+
+def rotate_yaw(v, deg):
+    """A vector (x, y, z) in a body's axes turned by the body's heading."""
+    s, c = yaw_dir(deg)
+    return (v[0] * c + v[2] * s, v[1], -v[0] * s + v[2] * c)

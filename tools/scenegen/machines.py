@@ -18,13 +18,60 @@ GLASS = [0.35, 0.55, 0.7, 0.2]
 ROCK = [0.48, 0.42, 0.36]
 
 MARKERS = {"mix": "/HUD/Mix", "miy": "/HUD/Miy", "max": "/HUD/Max", "may": "/HUD/May"}
+# Where the follow views ease to, in the machine's own axes.
+FOLLOW_POINT = (0, 4.5, -10)
+
+
+def clearance(pivot=None):
+    """Keeps a camera out of the hills: placed after the component that moves
+    the camera, it pulls the camera in towards `pivot` when the ground hides
+    it and lifts it over the terrain."""
+    f = {"clearance": 1.0}
+    if pivot:
+        f["pivot"] = pivot
+    return C("GroundClearance", **f)
 
 
 def orbit_cam(distance, height, pitch=20):
     return O("OrbitCam", pos=(0, height, -distance), euler=(pitch, 0, 0),
              comps=[C("Camera", depth=1, fieldOfView=60, farClip=900),
                     C("MouseOrbitImproved", PlayerCamTarget="./CamTarget", distance=distance,
-                      yMinLimit=-10, yMaxLimit=80, **MARKERS)])
+                      yMinLimit=-10, yMaxLimit=80, **MARKERS),
+                    clearance("./CamTarget")])
+
+
+def work_cam(name, pos, euler, fov=65, comps=None):
+    """A machine's working view: child 0 of what the panel's View button
+    switches, so the button swaps it with the chase camera. It draws over the
+    chase camera (depth 2) while it is shown."""
+    return O(name, pos=pos, euler=euler, active=False,
+             comps=[C("Camera", depth=2, fieldOfView=fov, farClip=900)] + (comps or []))
+
+
+def views_holder(name, cam):
+    """A holder outside a machine whose child 0 is a view camera, for the
+    panel's View button (the holder's empty renderer is what the button hides
+    with the view)."""
+    return O(name, comps=[C("Renderer", mesh="None")], kids=[cam])
+
+
+def follow_views(name, target, pivot, start, yaw):
+    """A target-follow camera easing onto `target` (a point behind and above a
+    machine) in the physics step. It lives outside the machine: as the
+    machine's child it would move with its own target and lose the easing."""
+    return views_holder(name, O("FollowCam", pos=start, euler=(0, yaw, 0), active=False, comps=[
+        C("Camera", depth=2, fieldOfView=65, farClip=900),
+        C("FollowTargetCamera", Target=target, PositionFolowForce=4, RotationFolowForce=3),
+        clearance(pivot)]))
+
+
+def orbit_views(name, target, start):
+    """An orbit camera round `target` from behind and above, turned by the
+    joystick's look axes and brought closer or further by the scroll wheel."""
+    return views_holder(name, O("OrbitView", pos=start, euler=(20, 0, 0), active=False, comps=[
+        C("Camera", depth=2, fieldOfView=60, farClip=900),
+        C("mouseorbitnew", target=target, distance=20, distanceMin=8, distanceMax=40, yMinLimit=-5, yMaxLimit=70),
+        clearance(target)]))
 
 
 def cabin_cam(pos):
@@ -206,7 +253,11 @@ def excavator(name="Excavator", color=YELLOW, bucket_rock_tag="dmprock"):
         mesh("Piston", (0, -0.35, 1.5), (0.15, 0.15, 2.6), STEEL),
         bucket,
     ])
-    upper = O("Upper", pos=(0, 0.6, 0), comps=[C("excavator_rotator")], kids=[
+    # The boom view rides on the upper part, behind and left of the boom, looking
+    # down at where the bucket digs, so bucket, rocks and truck bed show together.
+    boom_view = work_cam("BoomCam", (-1.0, 3.8, -0.5), (36, 10, 0), fov=70, comps=[clearance()])
+    upper = O("Upper", pos=(0, 0.6, 0), comps=[C("excavator_rotator"), C("Renderer", mesh="None")], kids=[
+        boom_view,
         mesh("Turntable", (0, 0.1, 0), (2.4, 0.2, 2.4), DARK, kind="Cylinder"),
         mesh("House", (0.35, 0.6, -0.5), (1.6, 0.9, 2.4), color, collider="box"),
         mesh("Cab", (-0.6, 0.9, 0.3), (0.9, 1.5, 1.0), color, collider="box"),
@@ -257,7 +308,13 @@ def crane(name="Crane", color=ORANGE, yard=False):
             O("MagnetParent", pos=(0, -3.0, 0), kids=[magnet]),
         ]),
     ])
-    arm = O("Arm", pos=(0, 0.35, -1.5), kids=[
+    # The jib view turns with the jib and looks at it from its left side, down
+    # at the ground under the hook's run: the magnet hangs clear of the jib, and
+    # its height shows against the cargo and the marks below.
+    jib_view = work_cam("JibCam", (-11, 11, 4.5), (43.6, 87.4, 0),
+                        comps=[clearance("./Arm/Rail/Hook/Cord/MagnetParent/Magnet")])
+    arm = O("Arm", pos=(0, 0.35, -1.5), comps=[C("Renderer", mesh="None")], kids=[
+        jib_view,
         mesh("Turntable", (0, 0.3, 0), (2.0, 0.6, 2.0), DARK, kind="Cylinder"),
         mesh("Mast", (0, 3.4 - drop / 2, 0), (0.7, 6.2 - drop, 0.7), color),
         mesh("Jib", (0, 6.85 - drop, 4.3), (0.6, 0.6, 10.6), color),
@@ -330,8 +387,10 @@ def drill_rig(name="DrillRig", color=[0.2, 0.5, 0.75]):
             mesh("Bit", (0, 0, 0), (0.3, 0.9, 0.3), STEEL, kind="Cylinder", euler=(90, 0, 0))]),
         bit,
     ])
+    # The drill view looks from the front left at the bit and what it drills.
+    drill_view = work_cam("DrillCam", (-6, 4.5, 7.5), (32.3, 108.4, 0), comps=[clearance()])
     kids = [
-        cabin_cam((-0.5, 1.6, 1.2)),
+        drill_view,
         orbit_cam(13, 6),
         O("CamTarget", tag="Player", pos=(0, 2.0, 2.0)),
         mesh("Chassis", (0, 0, 0), (2.2, 0.6, 5.2), DARK, collider="box"),
@@ -385,6 +444,8 @@ def roller(name="Roller", color=[0.85, 0.75, 0.1]):
         wheel("BL", (-0.8, -0.1, -1.8), 0.5, 0.4, visible=False),
         lights(-2.42, 0.1, 0.7),
         effects(-1.8),
+        # Where the follow view eases to: behind and above the roller.
+        O("FollowPoint", pos=FOLLOW_POINT),
     ]
     vc = vehicle(power=150, wanted=220, steer=30, radius=0.6,
                  # Drums have no springs: suspension travel 0 on every wheel.
@@ -400,7 +461,8 @@ def heli_chase_cam(name, heli, pos):
     child it moved with its own target, which cancelled the easing."""
     return O(name, pos=pos, euler=(15, 0, 0), comps=[
         C("Camera", depth=1, fieldOfView=60, farClip=900),
-        C("SmoothFollow", target=heli, distance=16, height=6, rotationDamping=3, heightDamping=2)])
+        C("SmoothFollow", target=heli, distance=16, height=6, rotationDamping=3, heightDamping=2),
+        clearance(heli)])
 
 
 def helicopter(name="Helicopter", color=[0.8, 0.15, 0.12]):

@@ -98,6 +98,9 @@ PLAY = {
     2: ["# Three rocks from the excavator onto the parked truck; 2 s later stage 3."]
     + excavator_load("/Levels/L2", [0, 20, 40], 90) + [
         "expect own /Levels/L2/Machines/Truck/Rock3 true",
+        "# The count under the banner follows the truck's loading box.",
+        "frames 1",
+        "expect field /Levels/L2/Objectives/O0/Banner/Count/Text UiText.text \"Rocks on the truck: 3 / 3\"",
         "wait 2.2",
         "expect active /Levels/L2/Machines/Truck true",
         "expect active /Levels/L2/Machines/Excavator false",
@@ -136,6 +139,8 @@ PLAY = {
         "axis joy V4 1", "steps 200", "axis joy V4 0",
         "axis joy V3 -1", "steps 170", "axis joy V3 0", "steps 3",
         "expect active /Levels/L3/Objectives/O3/Mark1 false",
+        "frames 1",
+        "expect field /Levels/L3/Objectives/O3/Banner/Count/Text UiText.text \"Beams set: 1 / 3\"",
         "expect own /Levels/L3/Machines/Crane/Arm/Rail/Hook/Cord/MagnetParent/Magnet/Beam1 false",
         "expect log \"count : 0\"",
         "expect active /UI/LevelComplete false",
@@ -158,6 +163,8 @@ PLAY = {
         "# One broken rock into the bin.",
     ] + excavator_load("/Levels/L4", [-90], 90) + [
         "expect own /Levels/L4/Objectives/O7/BinRock1 true",
+        "frames 1",
+        "expect field /Levels/L4/Objectives/O7/Banner/Count/Text UiText.text \"Rocks in the bin: 1 / 3\"",
         "expect shared textupper \"Bring Next Rock\"",
     ],
     5: [

@@ -181,28 +181,49 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
     return _panel(name, panel, kids, comps=[manager, wide, C("AudioSource", clip="click")] + (extra_comps or []))
 
 
-def excavator_panel(panel, name="ExcavatorPanel"):
+def view_controls(panel, chase_cam, holder, work_name):
+    """A machine's camera set on its panel: the View button swaps the chase
+    camera (`chase_cam`) with the working view (child 0 of `holder`); a badge
+    under the button names the view shown. Returns (elements, components)."""
+    badge = lambda name, text, active: text_el(name, (1, 1), (-30, -96), (170, 30), text, font=18,
+                                               color=[1, 0.85, 0.3, 1], active=active)
+    kids = [
+        button("Camera", (1, 1), (-30, -30), (110, 60), "View",
+               [call(panel, "CamSwitchBtn", component="VehicleManager")]),
+        badge("ChaseBadge", "CHASE VIEW", True),
+        badge("WorkBadge", work_name, False),
+    ]
+    manager = C("VehicleManager", Camera_External=chase_cam, All_trucks=[holder, "/Spare", "/Spare"],
+                SteeringCamm=panel + "/WorkBadge", RightSteer=panel + "/ChaseBadge", LeftSteer=panel + "/ChaseBadge",
+                SteeringObject=panel + "/WorkBadge", SideMirror_Bg=panel + "/WorkBadge")
+    return kids, [manager, C("AudioSource", clip="click")]
+
+
+def excavator_panel(panel, exc, name="ExcavatorPanel"):
+    views, comps = view_controls(panel, exc + "/OrbitCam", exc + "/Upper", "BOOM VIEW")
     return _panel(name, panel, drive_controls(panel) + [
         stick("ArmStick", (1, 0.5), (-140, 80), 180, "H2", "V2", "Turn / Boom"),
         stick("BucketStick", (1, 0.5), (-360, 80), 160, "", "V3", "Bucket"),
-    ])
+    ] + views, comps=comps)
 
 
-def crane_panel(panel, name="CranePanel"):
+def crane_panel(panel, crane, name="CranePanel"):
+    views, comps = view_controls(panel, crane + "/OrbitCam", crane + "/Arm", "JIB VIEW")
     return _panel(name, panel, drive_controls(panel) + [
         stick("CraneStick", (1, 0.5), (-140, 80), 180, "H3", "V3", "Slew / Line"),
         stick("TrolleyStick", (1, 0.5), (-360, 80), 160, "", "V4", "Trolley"),
-    ])
+    ] + views, comps=comps)
 
 
 def drill_panel(panel, rig, name="DrillPanel"):
+    views, comps = view_controls(panel, rig + "/OrbitCam", rig, "DRILL VIEW")
     return _panel(name, panel, drive_controls(panel) + [
         stick("DrillStick", (1, 0.5), (-140, 80), 180, "", "V2", "Drill arm"),
         button("DrillOn", (1, 0.5), (-340, 130), (150, 60), "Drill ON",
                [call(rig, "ena", component="drill_activate")], color=(0.15, 0.6, 0.2, 0.9)),
         button("DrillOff", (1, 0.5), (-340, 50), (150, 60), "Drill OFF",
                [call(rig, "dis", component="drill_activate")], color=(0.7, 0.15, 0.1, 0.9)),
-    ])
+    ] + views, comps=comps)
 
 
 def yard_crane_panel(panel, name="YardCranePanel"):
@@ -228,10 +249,13 @@ def with_kids(obj, kids):
     return obj
 
 
-def roller_panel(panel, name="RollerPanel"):
+def roller_panel(panel, roller=None, views_holder=None, name="RollerPanel"):
+    """Without a `views_holder` (the depot's practice roller) the panel has no
+    View button."""
+    views, comps = view_controls(panel, roller + "/OrbitCam", views_holder, "FOLLOW VIEW") if views_holder else ([], [])
     return _panel(name, panel, drive_controls(panel) + [
         stick("DrumStick", (1, 0.5), (-140, 80), 160, "", "V2", "Drum"),
-    ])
+    ] + views, comps=comps)
 
 
 def _sits_on(obj, under, reason):
@@ -240,7 +264,9 @@ def _sits_on(obj, under, reason):
     return obj
 
 
-def heli_panel(panel, heli, name="HeliPanel"):
+def heli_panel(panel, heli, chase_cam=None, views_holder=None, name="HeliPanel"):
+    """Without a `views_holder` (the depot's practice helicopter) the panel
+    has no View button."""
     drag = lambda op: [call(panel + "/DragArea", op, component="draged_event")]
     kids = [
         # First, so that every control lies over it.
@@ -259,4 +285,5 @@ def heli_panel(panel, heli, name="HeliPanel"):
         button("Restart", (0, 1), (30, -100), (120, 60), "Restart",
                [call(heli, "Restart", component="HelicopterController")]),
     ]
-    return canvas(name, 2, kids, active=False)
+    views, comps = view_controls(panel, chase_cam, views_holder, "ORBIT VIEW") if views_holder else ([], [])
+    return canvas(name, 2, kids + views, active=False, comps=comps)

@@ -7,7 +7,7 @@
 //   2. audio waits for the first touch (the page's audio context is suspended before it)
 //   3. touches go LEVELS -> level 1 -> PLAY -> through the help and briefing cards
 //   4. GAS held 5 s (and RIGHT with a second finger for its last 2 s): the truck moved and turned;
-//      the browser's back gesture works as the game's Back
+//      the browser's back gesture and Escape work as the game's Back
 //   5. the autopilot (?autopilot=1) completes level 1; after a reload "level_completed" is 2
 //   6. a browser storage that refuses writes is reported as a failed save
 // --bench: also the frame rate of the level-1 drive at 1280x720 (pixel ratio 1) and the
@@ -175,6 +175,14 @@ try {
     return now !== beforeBack ? now : null;
   }, 10).catch(() => null);
   check(afterBack !== null, "the browser's back gesture works as Back", afterBack ? 'now up: ' + afterBack.replaceAll('|', ', ') : 'nothing changed');
+  // Escape is Back too (here it answers what the gesture opened).
+  for (const type of ['rawKeyDown', 'keyUp'])
+    await b.send('Input.dispatchKeyEvent', { type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
+  const afterEscape = await waitFor('the UI to answer Escape', async () => {
+    const now = shown(await ui());
+    return now !== afterBack ? now : null;
+  }, 10).catch(() => null);
+  check(afterEscape !== null, 'Escape works as Back', afterEscape ? 'now up: ' + afterEscape.replaceAll('|', ', ') : 'nothing changed');
 
   // 5. Progress across a reload.
   const store = (d) => d.prefs.level_completed ?? 0;

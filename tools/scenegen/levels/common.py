@@ -2,7 +2,7 @@
 checkpoints, and the quarry, dump pad and crane yard layouts."""
 
 import ui_play
-from core import C, O, P, add, canvas, mesh, ov, trigger_box, yaw_dir
+from core import C, O, P, add, canvas, fill_rect, mesh, ov, trigger_box, yaw_dir
 from terrain import GROUND, height_at
 
 SPARE = "/Spare"
@@ -31,18 +31,61 @@ def arrow(name, pos):
 
 
 def pointer(name, pos, target):
-    """An arrow at the start of a leg that turns towards the leg's target."""
+    """An arrow at the start of a leg that turns towards the leg's target. It
+    stands a few metres ahead of the machine's start and low, where the chase
+    camera looks, and is big and thick enough to read from behind."""
     return O(name, pos=pos, comps=[C("destination_pointer", target_location=target)], kids=[
-        mesh("Needle", (0, 0, 1.2), (0.5, 0.2, 2.6), [0.1, 0.8, 1], emissive=True, shadows=False),
-        mesh("Tip", (0, 0, 2.7), (0.9, 0.2, 0.6), [0.1, 0.8, 1], emissive=True, shadows=False),
+        mesh("Needle", (0, 0, 1.6), (0.9, 0.45, 3.4), [0.1, 0.8, 1], emissive=True, shadows=False),
+        mesh("Tip", (0, 0, 3.9), (2.2, 0.45, 1.4), [0.1, 0.8, 1], emissive=True, shadows=False),
     ])
 
 
-def banner(text):
-    return canvas("Banner", 3, [
-        O("Back", comps=[ui_play.rect((0.5, 1), (0, -20), (480, 56)), C("UiImage", color=[0, 0, 0, 0.55],
-                                                                              raycastTarget=False)],
-          kids=[ui_play.label(text, 24, color=[1, 0.95, 0.7, 1])])])
+def banner(text, count=None):
+    kids = [O("Back", comps=[ui_play.rect((0.5, 1), (0, -20), (480, 56)), C("UiImage", color=[0, 0, 0, 0.55],
+                                                                             raycastTarget=False)],
+              kids=[ui_play.label(text, 24, color=[1, 0.95, 0.7, 1])])]
+    if count:
+        kids.append(count_line(*count))
+    return canvas("Banner", 3, kids)
+
+
+# Where the compass sits: over the Right steering button, clear of the cabin
+# view's wheel and the helicopter's lift stick to its left, the side mirror
+# above, and the sticks and pedals on the right.
+COMPASS_AT = (320, 290)
+
+
+def compass(path, targets, at=COMPASS_AT, sits_on=None):
+    """The play HUD's compass: the ring's top is straight ahead of the view,
+    the yellow dot the stage's target, N north, and the distance to the target
+    in the middle."""
+    ring = path + "/Ring"
+    return canvas("Compass", 4, [
+        O("Ring", comps=[ui_play.rect((0, 0), at, (130, 130)),
+                         C("UiImage", color=[0, 0, 0, 0.55], raycastTarget=False),
+                         C("UiCompass", targets=targets, dot=ring + "/Dot", north=ring + "/North",
+                           distance=ring + "/Distance", radius=50)] + ([
+                             C("UiOverlap", sitsOn=sits_on,
+                               reason="the helicopter panel's drag area is the open middle of the screen; the "
+                                      "compass takes no touch, so a drag that starts on it still reaches the area")]
+                             if sits_on else []), kids=[
+            O("Ahead", comps=[ui_play.rect((0.5, 0.5), (0, 61), (16, 6)),
+                              C("UiImage", color=[1, 1, 1, 0.8], raycastTarget=False)]),
+            O("Dot", comps=[ui_play.rect((0.5, 0.5), (0, 50), (20, 20)),
+                            C("UiImage", color=[1, 0.85, 0.1, 1], raycastTarget=False)]),
+            ui_play.text_el("North", (0.5, 0.5), (0, 50), (22, 22), "N", font=16, color=[1, 0.45, 0.4, 1]),
+            ui_play.text_el("Distance", (0.5, 0.5), (0, 0), (64, 26), "", font=18),
+        ])])
+
+
+def count_line(source, component, reading, fmt):
+    """Under the banner, a count the stage's counter publishes (its run-time
+    reading `component`.`reading` on `source`), through `fmt` ("{}" the value)."""
+    return O("Count", comps=[ui_play.rect((0.5, 1), (0, -84), (300, 34)),
+                             C("UiImage", color=[0, 0, 0, 0.55], raycastTarget=False)], kids=[
+        O("Text", comps=[fill_rect(), C("UiText", text=fmt.replace("{}", "0"), fontSize=22,
+                                                color=[0.6, 1, 0.6, 1]),
+                         C("UiReadout", source=source, component=component, reading=reading, format=fmt)])])
 
 
 def checkpoint(pos, point, size=CP_SIZE, name="Checkpoint"):
@@ -62,22 +105,49 @@ class Level:
         self.canvas_slots = {7: "/UI/LevelComplete"}
         self.objective_slots = {}
         self.cams = [OVERVIEW, OVERVIEW]
+        # Targets the compass looks at before the stages' own (a level's
+        # objects that a stage shows outside its objective group).
+        self.compass_first = []
+        self.compass_at = COMPASS_AT
+        self.compass_sits_on = None  # a helicopter panel's drag area the compass lies on
 
     def p(self, *parts):
         return "/".join([self.root] + list(parts))
 
-    def objective(self, slot, text, kids=(), active=False, name=None):
+    def objective(self, slot, text, kids=(), active=False, name=None, count=None):
+        """`count`: (source, component, reading, format) of a count shown under the banner."""
         name = name or "O%d" % slot
-        self.objectives.append(O(name, active=active, kids=[banner(text)] + list(kids)))
+        self.objectives.append(O(name, active=active, kids=[banner(text, count)] + list(kids)))
         self.objective_slots[slot] = self.p("Objectives", name)
         return self.p("Objectives", name)
 
     def leg(self, slot, text, start, target, point, size=CP_SIZE, active=False, extra=()):
         """An objective group with a checkpoint at `target` requesting `point`."""
         g = self.p("Objectives", "O%d" % slot)
+        dx, dz = target[0] - start[0], target[2] - start[2]
+        d = max((dx * dx + dz * dz) ** 0.5, 1e-6)
+        ahead = min(8.0, d / 2)
+        at = (start[0] + dx / d * ahead, start[1] + 4, start[2] + dz / d * ahead)
         kids = [checkpoint(target, point, size), arrow("Arrow", target),
-                pointer("Pointer", add(start, (0, 6, 0)), g + "/Checkpoint")] + list(extra)
+                pointer("Pointer", at, g + "/Checkpoint")] + list(extra)
         return self.objective(slot, text, kids, active=active)
+
+    def compass_targets(self):
+        """What the compass points at, first shown first: the level's own
+        firsts, then each objective group's checkpoint, ring, arrow or marks,
+        then the arrows among the props (the dump marker, the crate's)."""
+        out = list(self.compass_first)
+        for group in self.objectives:
+            for kid in group.get("children", []):
+                n = kid["name"]
+                if n in ("Checkpoint", "Ring", "Arrow") or n.startswith("Mark"):
+                    out.append(self.p("Objectives", group["name"], n))
+        for prop in self.props:
+            if prop["name"] == "Arrow":
+                out.append(self.p("Props", "Arrow"))
+            elif any(k["name"] == "Arrow" for k in prop.get("children", [])):
+                out.append(self.p("Props", prop["name"], "Arrow"))
+        return out
 
     def build(self):
         def lst(slots, n):
@@ -90,6 +160,7 @@ class Level:
             O("Panels", kids=self.panels),
             O("Objectives", kids=self.objectives),
             O("Props", kids=self.props),
+            compass(self.p("Compass"), self.compass_targets(), self.compass_at, self.compass_sits_on),
         ] + self.extra)
 
 

@@ -22,6 +22,7 @@ def build():
     L.vehicles.update({0: truck, 7: truck})
     L.canvas_slots.update({2: panel, 3: panel, 10: panel})
     machine_yard(L, truck, panel, cycle)
+    L.compass_sits_on = L.p("Panels", "YardHeliPanel", "DragArea")
     L.leg(0, "Drive through the checkpoint ahead", start, (0, GROUND, 60), 2, active=True)
     L.leg(1, "Drive to the quarry road checkpoint", (0, GROUND, 60), (-60, GROUND, 80), 3, size=(6, 8, 14))
     L.leg(2, "Drive on to the quarry gate", (-60, GROUND, 80), (-95, GROUND, 80), -1, size=(6, 8, 14))
@@ -51,7 +52,8 @@ def machine_yard(L, truck, truck_panel, cycle):
             machines.heli_chase_cam("HeliChaseCam", heli_set + "/Helicopter", (0, GROUND + 7.0, -42))]),
     ]
     L.panels += [
-        ui_play.with_kids(ui_play.excavator_panel(panel("YardExcavatorPanel"), name="YardExcavatorPanel"), button),
+        ui_play.with_kids(ui_play.excavator_panel(panel("YardExcavatorPanel"), p("Excavator"),
+                                                  name="YardExcavatorPanel"), button),
         ui_play.with_kids(ui_play.yard_crane_panel(panel("YardCranePanel")), button),
         ui_play.with_kids(ui_play.drill_panel(panel("YardDrillPanel"), p("DrillRig"), name="YardDrillPanel"), button),
         ui_play.with_kids(ui_play.roller_panel(panel("YardRollerPanel"), name="YardRollerPanel"), button),

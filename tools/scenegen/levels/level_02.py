@@ -14,11 +14,13 @@ def build():
     exc, truck = quarry_loading(L)
     dump_pad(L, -1)
     ep, tp = L.p("Panels", "ExcavatorPanel"), L.p("Panels", "TruckPanel")
-    L.panels += [ui_play.excavator_panel(ep), ui_play.truck_panel(tp, truck)]
+    L.panels += [ui_play.excavator_panel(ep, exc), ui_play.truck_panel(tp, truck)]
     L.vehicles.update({0: exc, 7: truck})
     L.canvas_slots.update({10: ep, 2: tp})
     L.objective(0, "Load 3 rocks onto the parked truck", [
-        arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1] + 1))], active=True)
+        arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1] + 1))], active=True,
+        count=(L.p("Props", "ParkedTruck", "LoadBox"), "addrocks", "e", "Rocks on the truck: {} / 3"))
     L.objective(2, "Drive to the dump point and tip the rocks on the pad", [
-        pointer("Pointer", (QUARRY[0] + 5.6, GROUND + 7, QUARRY[1] + 6), L.p("Props", "DumpPad"))])
+        pointer("Pointer", (QUARRY[0] + 5.6, GROUND + 4.5, QUARRY[1] + 10), L.p("Props", "DumpPad"))],
+        count=(L.p("Props", "DumpPad"), "droprockcount", "count", "Rocks on the pad: {} / 3"))
     return L

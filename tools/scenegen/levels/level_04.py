@@ -39,10 +39,11 @@ def build():
             pieces.append(rock("Piece%d" % (j + 1), x, z))
         L.props.append(O("Broken%d" % (k + 1), active=False, kids=pieces))
     dp, ep = L.p("Panels", "DrillPanel"), L.p("Panels", "ExcavatorPanel")
-    L.panels += [ui_play.drill_panel(dp, rig), ui_play.excavator_panel(ep)]
+    L.panels += [ui_play.drill_panel(dp, rig), ui_play.excavator_panel(ep, exc)]
     o0 = L.objective(0, "Drive the drill rig to the boulders, switch the drill on and drill", [
         arrow("Arrow", (0, GROUND + 2, 140)),
-        pointer("Pointer", (0, GROUND + 6, 124), boulders + "/B2")], active=True)
+        pointer("Pointer", (0, GROUND + 4, 126), boulders + "/B2")], active=True,
+        count=(rig + "/" + bit, "enable_particle_system", "f", "Drilled: {} / 100"))
     bx, bz = ring_point(centre, 5.6, 90)
     g7 = L.p("Objectives", "O7")
     bin_rocks = [rock("BinRock%d" % (i + 1), bx + dx, bz + dz, tag="", r=0.35, active=False)
@@ -55,7 +56,7 @@ def build():
         mesh("BinWallS", (bx, GROUND + 0.6, bz - 1.2), (2.4, 1.2, 0.1), [0.3, 0.3, 0.32]),
         mesh("BinWallE", (bx + 1.2, GROUND + 0.6, bz), (0.1, 1.2, 2.4), [0.3, 0.3, 0.32]),
         arrow("Arrow", (bx, GROUND + 1.2, bz)),
-    ] + bin_rocks)
+    ] + bin_rocks, count=(g7 + "/Bin", "rockdump", "Rocks", "Rocks in the bin: {} / 3"))
     L.props.append(O("DrillFollowUp", comps=[C("enable_particle_system", tdriller=True, Exc_enable=exc,
                                                Drill_disable=rig, Canvas_enable=ep, Canvas_disable=dp,
                                                disable_mis=o0, enable_mis=o7)],

@@ -52,7 +52,8 @@ def build():
         trigger_box("PourPit", (px, GROUND + 2.4 + 2.8, pz), (8, 5.6, 8), [C("Bajri_Dropper")]),
         mesh("PitMark", (px, GROUND + 0.03, pz), (8, 0.04, 8), [0.35, 0.25, 0.15], texture="gravel", shadows=False),
         arrow("Arrow", (px, GROUND, pz)),
-        pointer("Pointer", (tx + 6, GROUND + 6, tz), L.p("Objectives", "O0", "PourPit"))], active=True)
+        pointer("Pointer", (tx + 12, GROUND + 4, tz), L.p("Objectives", "O0", "PourPit"))], active=True,
+        count=(L.p("Objectives", "O0", "PourPit"), "Bajri_Dropper", "bajricount", "Gravel poured: {} / 125"))
     L.leg(4, "Poured: drive back to the depot", (px, GROUND, pz), (0, GROUND, -15), -1,
           size=(14, 8, 6))
     L.vehicles.update({7: truck})

@@ -2,8 +2,9 @@
 
 Roll the three sections of the new west road."""
 
+import machines
 import ui_play
-from core import C, mesh, trigger_box
+from core import C, add, mesh, rotate_yaw, trigger_box
 from terrain import GROUND
 from levels.common import arrow, Level, machine, pointer
 
@@ -14,8 +15,10 @@ def build():
     L = Level(6)
     L.machines.append(machine("machines/road_roller.json", "Roller", (-20, GROUND + 1.1, -30), -90, active=True))
     roller = L.p("Machines", "Roller")
+    start = add((-20, GROUND + 1.1, -30), rotate_yaw(machines.FOLLOW_POINT, -90))
+    L.machines.append(machines.follow_views("RollerViews", roller + "/FollowPoint", roller + "/CamTarget", start, -90))
     rp = L.p("Panels", "RollerPanel")
-    L.panels.append(ui_play.roller_panel(rp))
+    L.panels.append(ui_play.roller_panel(rp, roller, L.p("Machines", "RollerViews")))
     ends = [-55.0, -85.0, -115.0]
     for k in range(3):
         cx = ends[k] + 15
@@ -32,7 +35,7 @@ def build():
               Disable=[L.p("Props", "Gravel%d" % (k + 1))])])
         g = L.p("Objectives", "O%d" % slot)
         L.objective(slot, text, [seg, arrow("Arrow", (ends[k], GROUND, -30)),
-                                 pointer("Pointer", (starts[k] - 4, GROUND + 6, -30), g + "/SectionEnd")],
+                                 pointer("Pointer", (starts[k] - 9, GROUND + 4, -30), g + "/SectionEnd")],
                     active=(slot == 0))
     L.vehicles.update({8: roller})
     L.canvas_slots.update({9: rp, 10: rp})

@@ -29,7 +29,8 @@ def build():
     hp = L.p("Panels", "HeliPanel")
     L.machines[-1]["overrides"] = [ov("", "jStick", hp + "/FlightStick", component="HelicopterController")]
     L.machines.append(machines.heli_chase_cam("HeliChaseCam", heli, (hx, GROUND + 7.0, -16)))
-    L.panels.append(ui_play.heli_panel(hp, heli))
+    L.machines.append(machines.orbit_views("HeliViews", heli, (hx, GROUND + 7.8, -18.8)))
+    L.panels.append(ui_play.heli_panel(hp, heli, L.p("Machines", "HeliChaseCam"), L.p("Machines", "HeliViews")))
     towers = []
     for z in (30, 60, 90, 120, 150):
         for x in (hx - 12, hx + 12):
@@ -53,6 +54,9 @@ def build():
         comps=[C("healthscript", H1=L.p("Hud", "Hearts", "H1"), H2=L.p("Hud", "Hearts", "H2"),
                  H3=L.p("Hud", "Hearts", "H3"), Defeat="/UI/Defeat")])
     L.extra.append(hud)
+    # Right of the lift stick, on the drag area.
+    L.compass_at = (380, 290)
+    L.compass_sits_on = hp + "/DragArea"
     L.vehicles.update({3: heli})
     L.canvas_slots.update({0: hp, 10: hp})
     return L

@@ -40,12 +40,13 @@ def build():
                 C("Camera", depth=3, viewportX=0.37, viewportY=0.55, viewportW=0.26, viewportH=0.3, farClip=600)])]),
     ]))
     L.panels.append(ui_play.truck_panel(mp, mtruck, name="MountainPanel"))
+    L.compass_first.append(mset + "/MountainLeg/Halfway/Arrow")
     L.objective(0, "Drive east to the mountain road", [
         trigger_box("MountainGate", (144, GROUND + 3, 0), (6, 6, 14), [
             C("mountain_enter", mountcanvas=mp, mounttransport=mset, camera=mset + "/ViewRig/MountainView",
               Disable=L.p("Machines", "TruckSet"))]),
         arrow("Arrow", (144, GROUND, 0)),
-        pointer("Pointer", (18, GROUND + 6, 0), L.p("Objectives", "O0", "MountainGate"))], active=True)
+        pointer("Pointer", (22, GROUND + 4, 0), L.p("Objectives", "O0", "MountainGate"))], active=True)
     L.leg(8, "Climb to the summit", (150, ground(150, 80), 80), (150, ground(150, 160), 160), -1, size=(14, 8, 14))
     L.objective_slots[9] = mset + "/MountainLeg"
     L.vehicles.update({1: truck, 7: mtruck})

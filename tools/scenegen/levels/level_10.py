@@ -16,15 +16,18 @@ def build():
     dump_pad(L, 4)
     crane, pivot = crane_site(L, active=False)
     ep, tp, cp = L.p("Panels", "ExcavatorPanel"), L.p("Panels", "TruckPanel"), L.p("Panels", "CranePanel")
-    L.panels += [ui_play.excavator_panel(ep), ui_play.truck_panel(tp, truck), ui_play.crane_panel(cp)]
+    L.panels += [ui_play.excavator_panel(ep, exc), ui_play.truck_panel(tp, truck), ui_play.crane_panel(cp, crane)]
     L.objective(0, "Load 3 rocks onto the parked truck", [
-        arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1] + 1))], active=True)
+        arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1] + 1))], active=True,
+        count=(L.p("Props", "ParkedTruck", "LoadBox"), "addrocks", "e", "Rocks on the truck: {} / 3"))
     L.objective(2, "Drive to the dump point and tip the rocks on the pad", [
-        pointer("Pointer", (QUARRY[0] + 5.6, GROUND + 7, QUARRY[1] + 6), L.p("Props", "DumpPad"))])
+        pointer("Pointer", (QUARRY[0] + 5.6, GROUND + 4.5, QUARRY[1] + 10), L.p("Props", "DumpPad"))],
+        count=(L.p("Props", "DumpPad"), "droprockcount", "count", "Rocks on the pad: {} / 3"))
     L.objective(3, "Crane: lift the crate onto the green pad", delivery(pivot, 6, beams(L)))
     g = L.p("Objectives", "O5")
-    L.objective(5, "Crane: set the three beams on the yellow marks", placement_spots(g, pivot))
-    hud = canvas("Hud", 4, [text_el("Clock", (0.5, 1), (0, -100), (220, 50), "502", font=34,
+    L.objective(5, "Crane: set the three beams on the yellow marks", placement_spots(g, pivot),
+                count=(g + "/Spot1", "rendrerenable", "e", "Beams set: {} / 3"))
+    hud = canvas("Hud", 4, [text_el("Clock", (0.5, 1), (0, -145), (220, 50), "502", font=34,
                                     color=[1, 0.6, 0.3, 1])],
                  comps=[C("timedecreaser", Levelfailed="/UI/LevelFailed", txt=L.p("Hud", "Clock"))])
     L.extra.append(hud)

@@ -1,0 +1,32 @@
+// A compass on the HUD: a ring whose top is straight ahead of the view the
+// player sees (the last full-screen camera drawn), a dot on it at the
+// bearing of the first of `targets` that is shown, a north mark, and the
+// distance to the target in metres. With no target shown the dot and the
+// distance are hidden.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/math/math.h"
+
+namespace rk {
+
+class GameObject;
+
+class UiCompass : public Component {
+public:
+    std::vector<GameObject*> targets;  // the first one active in the scene is shown
+    GameObject* dot = nullptr;         // a UI element, put on the ring at the target's bearing
+    GameObject* north = nullptr;       // optional: put on the ring at north
+    GameObject* distance = nullptr;    // optional: a text, "85 m"
+    float radius = 48;                 // canvas units from the ring's centre
+
+    void onAfterFrame() override;
+
+    // Bearing in degrees, clockwise from the view's heading `forward`, of the
+    // direction `to` (both level, y ignored); 0 with no level heading.
+    static float bearing(Vec3 forward, Vec3 to);
+};
+
+}  // namespace rk
