@@ -13,6 +13,8 @@ ControlBindingTable gameControlBindings() {
         // Steering buttons, where a panel has no wheel.
         {"steer-left", "CarSteer", BindingArg::Negative, false, {"A", "Left"}, PadControl::LeftStickLeft, true},
         {"steer-right", "CarSteer", BindingArg::Positive, false, {"D", "Right"}, PadControl::LeftStickRight, true},
+        // The panel's View button: the chase camera or the machine's second view.
+        {"view", "CamSwitchBtn", BindingArg::Any, true, {"C"}, PadControl::None, false},
     };
     t.wheelLeft = {"A", "Left"};
     t.wheelRight = {"D", "Right"};

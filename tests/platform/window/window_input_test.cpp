@@ -25,6 +25,8 @@ public:
     std::vector<std::string> log;
     float throttle = 0, steering = 0;
     bool handbrake = false;
+    int viewSwitches = 0;
+    void CamSwitchBtn() { ++viewSwitches; }
     void CarAccelForward(float v) { throttle = v, log.push_back("accel"); }
     void CarAccelForwardstop(float v) { throttle = v, log.push_back("accelstop"); }
     void CarAccelBack(float v) { throttle = v, log.push_back("back"); }
@@ -42,6 +44,7 @@ RK_COMPONENT_AS(DriveProbe, WindowDriveProbe, "WindowDriveProbe") {
     t.op("CarAccelBack", &DriveProbe::CarAccelBack);
     t.op("CarSteer", &DriveProbe::CarSteer);
     t.op("CarHandBrake", &DriveProbe::CarHandBrake);
+    t.op("CamSwitchBtn", &DriveProbe::CamSwitchBtn);
 }
 
 namespace {
@@ -105,6 +108,9 @@ protected:
                                 pedal("SteerRight", {-760, 100}, {callOf(truck, "CarSteer", f(1))},
                                       {callOf(truck, "CarSteer", f(0))});
                             }
+                            GameObject* view = testscenes::uiElement(*s, canvas, "View", {1, 1}, {-80, -60}, {110, 60});
+                            view->addComponent<UiImage>();
+                            view->addComponent<Button>()->onClick.calls = {callOf(truck, "CamSwitchBtn", ActionArg{})};
                             GameObject* st = testscenes::uiElement(*s, canvas, "Stick", {0.5f, 0}, {0, 120}, {160, 160});
                             st->addComponent<UiImage>();
                             auto* js = st->addComponent<JoystickStick>();
@@ -189,6 +195,22 @@ TEST_F(WindowInput, TheRegisteredTableDecidesWhichControlEachKeyHolds) {
     e.input.keyDown("X");
     frame(3);
     EXPECT_EQ(probe->throttle, -1.0f);
+}
+
+TEST_F(WindowInput, TheViewKeyClicksTheViewButtonOncePerPress) {
+    load();
+    EXPECT_EQ(bindings->boundElement("view")->name(), "View");
+    e.input.keyDown("C");
+    frame(3);
+    EXPECT_EQ(probe->viewSwitches, 0) << "a button clicks on release, as under a finger";
+    e.input.keyUp("C");
+    frame(2);
+    EXPECT_EQ(probe->viewSwitches, 1);
+    e.input.keyDown("C");
+    frame(1);
+    e.input.keyUp("C");
+    frame(2);
+    EXPECT_EQ(probe->viewSwitches, 2);
 }
 
 TEST_F(WindowInput, PedalPanelSwitchedOffWhileHeldIsPressedAgainWhenBack) {

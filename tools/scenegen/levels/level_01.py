@@ -49,7 +49,10 @@ def machine_yard(L, truck, truck_panel, cycle):
             machine("machines/helicopter.json", "Helicopter", (0, GROUND + 1.0, -26), 0, active=True,
                     overrides=[ov("", "jStick", panel("YardHeliPanel") + "/FlightStick",
                                   component="HelicopterController")]),
-            machines.heli_chase_cam("HeliChaseCam", heli_set + "/Helicopter", (0, GROUND + 7.0, -42))]),
+            machines.heli_chase_cam("HeliChaseCam", heli_set + "/Helicopter", (0, GROUND + 7.0, -42)),
+            # Inside the set, so the orbit view goes with the helicopter when
+            # the cycle moves on.
+            machines.orbit_views("HeliViews", heli_set + "/Helicopter", (0, GROUND + 7.8, -44.8))]),
     ]
     L.panels += [
         ui_play.with_kids(ui_play.excavator_panel(panel("YardExcavatorPanel"), p("Excavator"),
@@ -57,8 +60,8 @@ def machine_yard(L, truck, truck_panel, cycle):
         ui_play.with_kids(ui_play.yard_crane_panel(panel("YardCranePanel")), button),
         ui_play.with_kids(ui_play.drill_panel(panel("YardDrillPanel"), p("DrillRig"), name="YardDrillPanel"), button),
         ui_play.with_kids(ui_play.roller_panel(panel("YardRollerPanel"), name="YardRollerPanel"), button),
-        ui_play.with_kids(ui_play.heli_panel(panel("YardHeliPanel"), heli_set + "/Helicopter", name="YardHeliPanel"),
-                          button),
+        ui_play.with_kids(ui_play.heli_panel(panel("YardHeliPanel"), heli_set + "/Helicopter", heli_set + "/HeliChaseCam",
+                                             heli_set + "/HeliViews", name="YardHeliPanel"), button),
     ]
     order = [(truck, truck_panel), (p("Excavator"), panel("YardExcavatorPanel")),
              (p("YardCrane"), panel("YardCranePanel")), (p("DrillRig"), panel("YardDrillPanel")),
