@@ -8,7 +8,7 @@ set(rk_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 if(NOT EXISTS ${rk_font})
   message(FATAL_ERROR "${rk_font} is missing (Debian package fonts-dejavu-core)")
 endif()
-set(rk_exports _main _rk_web_start _rk_web_storage_failed _rk_web_back _rk_web_dump _rk_web_ui _rk_web_frames _malloc _free)
+set(rk_exports _main _rk_web_start _rk_web_storage_failed _rk_web_back _rk_web_hidden _rk_web_dump _rk_web_ui _rk_web_frames _malloc _free)
 string(REPLACE ";" "," rk_exports "${rk_exports}")
 target_link_options(rockyard PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2

@@ -301,8 +301,14 @@ Task backUp(Pilot& p, float metres) {
     const Ground from = pose.position;
     p.handbrake(false);
     p.steer(0);
-    for (int i = 0; i < 500 && readPose(p, pose) && groundDistance(from, pose.position) < metres; ++i) {
-        p.reverse();
+    // At walking pace: the truck's open back lets loose rocks go when it
+    // stops from anything faster.
+    SpeedTracker speed;
+    for (int i = 0; i < 1000 && readPose(p, pose) && groundDistance(from, pose.position) < metres; ++i) {
+        if (speed.update(p, pose) > -2.0f)
+            p.reverse();
+        else
+            p.reverseOff();
         co_await p.frame();
     }
     p.reverseOff();

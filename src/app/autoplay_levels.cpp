@@ -74,9 +74,10 @@ Task haulToDumpPad(Pilot& p, int level) {
         r = Route{{-92, 82}, {-86, 85}, {-79, 86}, {-72, 82}, {-60, pad.z}, {pad.x + 3, pad.z}};
     }
     co_await driveRoute(p, r, o);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        co_await tipBed(p, 3);
+    co_await tipBed(p, 3, 3);
+    for (int attempt = 0; attempt < 2; ++attempt) {
         co_await p.seconds(2);
+        co_await tipBed(p, 3);
     }
     co_await idle(p);
 }

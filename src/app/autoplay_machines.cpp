@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "app/autoplay_drive.h"
 #include "machines/crane_controls.h"
 #include "platform/physics/physics.h"
 
@@ -213,15 +214,33 @@ Task craneCarry(Pilot& p, GameObject* cargo, Vec3 target, std::function<bool()> 
 
 // ---- Dump truck --------------------------------------------------------------------
 
-Task tipBed(Pilot& p, float holdSeconds) {
+Task tipBed(Pilot& p, float holdSeconds, float creepMetres) {
     GameObject* bed = Pilot::withComponent(p.vehicle(), "dumper_unloader");
     if (!bed) co_return;
     // Up: towards a reading of 303 (57 degrees), where the stop holds it.
+    // Creeping forward meanwhile lays the load out in a row behind the
+    // truck; tipped on the spot, a rock can come to rest on top of another.
+    Pose pose;
+    SpeedTracker speed;
+    const bool creep = creepMetres > 0 && readPose(p, pose);
+    const Ground from = pose.position;
+    if (creep) p.handbrake(false);
     for (int i = 0; i < 200 && pitchOf(bed) > -56.5f; ++i) {
         p.stick("V2", 1);
+        if (creep && readPose(p, pose)) {
+            const bool far = groundDistance(from, pose.position) >= creepMetres;
+            if (!far && speed.update(p, pose) < 1.0f)
+                p.gas();
+            else
+                p.gasOff();
+        }
         co_await p.frame();
     }
     p.stick("V2", 0);
+    if (creep) {
+        p.gasOff();
+        co_await stopMachine(p);
+    }
     co_await p.seconds(holdSeconds);
     for (int i = 0; i < 200 && pitchOf(bed) < -0.6f; ++i) {
         p.stick("V2", -1);

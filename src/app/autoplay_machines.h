@@ -32,8 +32,9 @@ Task craneCarry(Pilot& p, GameObject* cargo, Vec3 target, std::function<bool()> 
 
 // ---- Dump truck ------------------------------------------------------------------
 
-// Tips the bed fully, holds it there for `holdSeconds`, and lowers it.
-Task tipBed(Pilot& p, float holdSeconds);
+// Tips the bed fully, holds it there for `holdSeconds`, and lowers it;
+// with `creepMetres`, the truck creeps that far forward while the bed rises.
+Task tipBed(Pilot& p, float holdSeconds, float creepMetres = 0);
 
 // ---- Drill rig -------------------------------------------------------------------
 

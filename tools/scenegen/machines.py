@@ -123,7 +123,10 @@ def vehicle(power=120, wanted=700, steer=25, front_drive=False, back_drive=True,
         "carWheels": {
             "wheels": {"frontWheelDrive": front_drive, "frontRight": "./FR", "frontLeft": "./FL",
                        "backWheelDrive": back_drive, "backRight": "./BR", "backLeft": "./BL"},
-            "setting": {"Radius": radius},
+            # A wheel of 100 kg (the controller's default is 1000): heavier
+            # wheels store so much spin that letting go of the gas hardly
+            # slows the machine, and it coasts on for tens of metres.
+            "setting": {"Radius": radius, "Weight": 100},
         },
         "carParticles": {"brakeParticlePerfab": "./Effects/SkidDust"},
         "carSetting": {
@@ -178,7 +181,9 @@ def truck(name="Truck", color=YELLOW):
     bed.append(O("Catcher", pos=(0, 0.6, 2.0), active=False,
                  comps=[C("BoxCollider", isTrigger=True, size=[2.0, 0.8, 3.8]), C("Bajri")]))
     rocks = []
-    for i, (x, z) in enumerate([(0.0, -2.3), (0.35, -1.4), (-0.3, -0.5)]):
+    # The loaded rocks ride loose on the open-backed bed: towards its front
+    # wall, so that pulling away at full throttle leaves them on board.
+    for i, (x, z) in enumerate([(0.0, -1.7), (0.35, -0.8), (-0.3, 0.1)]):
         rocks.append(mesh("Rock%d" % (i + 1), (x, 0.8, z), (0.6, 0.55, 0.6), ROCK, collider="box", tag="droprock",
                           active=False, friction=1.0, texture="rock",
                           extra=[C("RigidBody", mass=60, angularDrag=0.2)]))
@@ -212,7 +217,10 @@ def truck(name="Truck", color=YELLOW):
         # Parked (frozen) while neither of its view cameras is shown.
         "farwordcam": "./OrbitCam", "backcam": "./CabinCam",
     }
-    return O(name, tag="car", comps=body_comps(2500) + [vehicle(power=120, wanted=700, extra=extra)], kids=kids)
+    # Power 50: at more, the engine's torque outgrows the tyres in the low
+    # gears, the drive wheels spin, and loose rocks slide out of the open
+    # back of the bed when it pulls away; it still climbs the mountain road.
+    return O(name, tag="car", comps=body_comps(2500) + [vehicle(power=50, wanted=700, extra=extra)], kids=kids)
 
 
 def parked_truck(color=YELLOW):

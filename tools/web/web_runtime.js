@@ -35,6 +35,12 @@ Module.rkMountStorage = function (dir) {
   };
 })();
 
+// Out of sight, the game gets its pause (and saves) before the browser
+// stops its frames.
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden' && Module._rk_web_hidden) Module._rk_web_hidden();
+});
+
 // Browsers let audio start only from a user's gesture, and count a touch's
 // end (not its start, where SDL listens) as one: every end of a touch, click
 // or key resumes the audio context until it runs. The mixer keeps what was

@@ -7,7 +7,7 @@
 //   2. audio waits for the first touch (the page's audio context is suspended before it)
 //   3. touches go LEVELS -> level 1 -> PLAY -> through the help and briefing cards
 //   4. GAS held 5 s (and RIGHT with a second finger for its last 2 s): the truck moved and turned;
-//      the browser's back gesture and Escape work as the game's Back
+//      the browser's back gesture and Escape work as the game's Back; hidden, the game pauses
 //   5. the autopilot (?autopilot=1) completes level 1; after a reload "level_completed" is 2
 //   6. a browser storage that refuses writes is reported as a failed save
 // --bench: also the frame rate of the level-1 drive at 1280x720 (pixel ratio 1) and the
@@ -183,6 +183,15 @@ try {
     return now !== afterBack ? now : null;
   }, 10).catch(() => null);
   check(afterEscape !== null, 'Escape works as Back', afterEscape ? 'now up: ' + afterEscape.replaceAll('|', ', ') : 'nothing changed');
+
+  // Out of sight (the page's visibility event), the game pauses at once:
+  // no further frames although the headless page keeps animating.
+  await b.evaluate(`Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange')); true`);
+  const pausedAt = await frames();
+  await sleep(1000);
+  const stillAt = await frames();
+  check(stillAt === pausedAt, 'hidden, the game pauses (no frames run)', `${stillAt - pausedAt} frames in 1 s`);
 
   // 5. Progress across a reload.
   const store = (d) => d.prefs.level_completed ?? 0;

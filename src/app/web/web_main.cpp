@@ -185,6 +185,20 @@ EMSCRIPTEN_KEEPALIVE void rk_web_back() {
     }
 }
 
+// The page went out of sight (another tab, the phone locked, the page
+// closing). The browser stops animation frames at once, so one step runs
+// now: it delivers the pause as a phone app gets it, and the game's flush on
+// pause writes the progress back while the page still can.
+EMSCRIPTEN_KEEPALIVE void rk_web_hidden() {
+    if (!gGame || !gGame->session) return;
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_HIDDEN;
+    ev.window.windowID = SDL_GetWindowID(gGame->window->host().window());
+    SDL_PushEvent(&ev);
+    frame();
+}
+
 // The state the sim's dump shows, as its JSON text (empty before the start).
 EMSCRIPTEN_KEEPALIVE const char* rk_web_dump() {
     static std::string text;

@@ -213,10 +213,14 @@ public:
     float damper = 4500;             // N·s/m
     float targetPosition = 0.5f;     // fraction of travel compressed at rest
     float forceAppPointDistance = 0; // tyre forces act this far above the contact
-    // The forward extremum value is high so that the rolling grip builds up
-    // within a few per cent of slip whatever extremum slip a vehicle sets.
+    // The extremum values are high so that the grip builds up within a few
+    // per cent of slip whatever extremum slip a vehicle sets. Sideways this
+    // matters most: a controller that widens the extremum slip with the
+    // steering (full lock: six times the straight-ahead value) would
+    // otherwise soften the front tyres exactly when they should turn the
+    // vehicle, and it ploughs on through corners.
     FrictionCurve forwardFriction{0.4f, 6.0f, 0.8f, 0.5f, 1.0f};
-    FrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+    FrictionCurve sidewaysFriction{0.2f, 6.0f, 0.5f, 0.75f, 1.0f};
     float gripLimit = 1.5f;          // saturation of the force factors
     float motorTorque = 0;           // N·m, positive drives forward
     float brakeTorque = 0;           // N·m, >= 0

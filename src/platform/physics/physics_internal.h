@@ -163,10 +163,23 @@ struct RiderGroup {
     bool inWorld = false;
     btVector3 preStepVelocity{0, 0, 0};
     float heaviest = 0;   // the heaviest rider's mass (what pushes like a stone)
+    // Bumped when a child moves, the shape is rebuilt, or a pair of the
+    // group's object is made or dropped.
+    uint64_t revision = 0;
+    // Triggers of the carrier itself (the bed's catcher) as last tested:
+    // while nothing moved within the carrier the overlaps cannot change,
+    // and the contacts of the last test stand.
+    struct Tested {
+        const Collider::Impl* trigger;
+        uint64_t revision;
+        uint64_t pose;  // the trigger's chain up to the carrier
+    };
+    std::vector<Tested> tested;
 };
 
 class RkDispatcher;
 struct RkFilter;
+struct RkPairWatch;
 
 struct PhysicsWorld::Bt {
     btDefaultCollisionConfiguration config;
@@ -176,6 +189,7 @@ struct PhysicsWorld::Bt {
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<RkFilter> filter;
+    std::unique_ptr<RkPairWatch> pairWatch;
 
     // Working components, in load order.
     std::vector<RigidBody::Impl*> bodies;

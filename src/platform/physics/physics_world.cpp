@@ -117,6 +117,46 @@ private:
     const PhysicsWorld::Bt* bt_;
 };
 
+// Pairs made or dropped by the broadphase: a rider group's tests of its
+// carrier's triggers start afresh.
+struct RkPairWatch : btOverlappingPairCallback {
+    static void touch(btBroadphaseProxy* p) {
+        const ObjectRec* r = p ? recOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+        if (r && r->kind == ObjectRec::Kind::Riders) ++r->riders->revision;
+    }
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        touch(a);
+        touch(b);
+        return nullptr;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher*) override {
+        touch(a);
+        touch(b);
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* a, btDispatcher*) override { touch(a); }
+};
+
+// The default narrowphase, except for a rider group against a trigger of
+// its own carrier when neither moved within the carrier since the last
+// test: its contacts (and so its overlaps) stand as they are.
+static void riderAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    const ObjectRec* r0 = recOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const ObjectRec* r1 = recOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    const ObjectRec* g = r0 && r0->kind == ObjectRec::Kind::Riders ? r0 : (r1 && r1->kind == ObjectRec::Kind::Riders ? r1 : nullptr);
+    const ObjectRec* t = g == r0 ? r1 : r0;
+    if (g && t && t->kind == ObjectRec::Kind::Trigger && t->body && t->body == g->riders->carrier && pair.m_algorithm) {
+        RiderGroup& group = *g->riders;
+        const uint64_t pose = chainVersion(&t->collider->gameObject(), &group.carrier->object());
+        auto it = std::find_if(group.tested.begin(), group.tested.end(),
+                               [&](const RiderGroup::Tested& x) { return x.trigger == t->collider; });
+        if (it != group.tested.end() && it->revision == group.revision && it->pose == pose) return;
+        if (it == group.tested.end()) group.tested.push_back({t->collider, group.revision, pose});
+        else *it = {t->collider, group.revision, pose};
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+}
+
 Collider* colliderOf(const btCollisionObject* obj, int childIndex) {
     const ObjectRec* r = recOf(obj);
     if (!r) return nullptr;
@@ -260,6 +300,9 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), bt_(std::make_unique<B
     b.filter = std::make_unique<RkFilter>();
     b.filter->bt = &b;
     b.world->getPairCache()->setOverlapFilterCallback(b.filter.get());
+    b.pairWatch = std::make_unique<RkPairWatch>();
+    b.world->getPairCache()->setInternalGhostPairCallback(b.pairWatch.get());
+    b.dispatcher->setNearCallback(&riderAwareNearCallback);
     b.world->setGravity(toBt(gravity_));
     btContactSolverInfo& si = b.world->getSolverInfo();
     si.m_numIterations = 10;
@@ -781,7 +824,10 @@ void PhysicsWorld::Bt::syncGroups() {
                 g.shape->updateChildTransform(int(i), toFrame * r->bodyTransformFromObject(), false);
                 moved = true;
             }
-            if (moved) g.shape->recalculateLocalAabb();
+            if (moved) {
+                g.shape->recalculateLocalAabb();
+                ++g.revision;
+            }
             g.rb->setWorldTransform(frame);
             continue;
         }
@@ -814,6 +860,7 @@ void PhysicsWorld::Bt::syncGroups() {
         world->addRigidBody(g.rb.get(), 1 << g.layer, -1);
         g.inWorld = true;
         g.dirty = false;
+        ++g.revision;
     }
 }
 

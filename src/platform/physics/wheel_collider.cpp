@@ -103,11 +103,41 @@ struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
         auto* r = static_cast<const ObjectRec*>(o->getUserPointer());
         if (!r || r->kind == ObjectRec::Kind::Trigger) return false;
         if (r->kind == ObjectRec::Kind::Body && (r->body == own || r->body->solids.empty())) return false;
-        return ClosestRayResultCallback::needsCollision(proxy);
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        // The library's cast misses a long, thin box (a road slab) now and
+        // then, and the wheel falls through to the ground under it: boxes
+        // are tested exactly here instead.
+        const_cast<GroundRay*>(this)->hitBox(o);
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+    // Slab test in the box's frame; a ray starting inside it hits nothing.
+    void hitBox(const btCollisionObject* o) {
+        const btVector3 h = static_cast<const btBoxShape*>(o->getCollisionShape())->getHalfExtentsWithMargin();
+        const btTransform inv = o->getWorldTransform().inverse();
+        const btVector3 a = inv * m_rayFromWorld, d = inv * m_rayToWorld - a;
+        float t0 = 0, t1 = 1, face = 0;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < 1e-9f) {
+                if (a[i] < -h[i] || a[i] > h[i]) return;
+                continue;
+            }
+            float enter = (-h[i] - a[i]) / d[i], leave = (h[i] - a[i]) / d[i], side = -1;
+            if (enter > leave) std::swap(enter, leave), side = 1;
+            if (enter > t0) t0 = enter, axis = i, face = side;
+            t1 = std::min(t1, leave);
+            if (t0 > t1) return;
+        }
+        if (axis < 0 || t0 >= m_closestHitFraction) return;
+        btVector3 n(0, 0, 0);
+        n[axis] = face;
+        btCollisionWorld::LocalRayResult r(o, nullptr, o->getWorldTransform().getBasis() * n, t0);
+        addSingleResult(r, true);
     }
 };
 
@@ -263,8 +293,15 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody* body, WheelCollider* const
         const float ref = std::max(std::fabs(vf), 1.0f);
         r.slipF = (r.omega * r.radius - vf) / ref;
         r.slipS = vs / ref;
+        // The grip the tyre brings to this step is that of the larger slip
+        // the step could give it: the engine's kick (already in the spin) or
+        // the brake's pull. Otherwise a rolling wheel, at no slip, offers no
+        // grip against the brake and creeps towards locking every step.
+        const float brakeDv = std::max(finiteOr(w->brakeTorque, 0), 0.0f) * dt / r.inertia;
+        const float slipBraked = (moveTowards(r.omega, 0, brakeDv) * r.radius - vf) / ref;
+        const float slipForGrip = std::max(std::fabs(r.slipF), std::fabs(slipBraked));
         const float grip = std::max(finiteOr(w->gripLimit, 1.5f), 0.0f);
-        r.factorF = std::clamp(w->forwardFriction.evaluate(std::fabs(r.slipF) * usableStiffness(w->forwardFriction.stiffness)), 0.0f, grip);
+        r.factorF = std::clamp(w->forwardFriction.evaluate(slipForGrip * usableStiffness(w->forwardFriction.stiffness)), 0.0f, grip);
         r.factorS = std::clamp(w->sidewaysFriction.evaluate(std::fabs(r.slipS) * usableStiffness(w->sidewaysFriction.stiffness)), 0.0f, grip);
         // At walking pace the tyre holds statically.
         const btVector3 planar = vc - r.normal * vc.dot(r.normal);
@@ -347,8 +384,13 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody* body, WheelCollider* const
             w->hit_.forwardDir = fromBt(r.fwd);
             w->hit_.sidewaysDir = fromBt(r.side);
             w->hit_.force = r.spring + r.lamN / dt;
-            w->hit_.forwardSlip = r.slipF;
-            w->hit_.sidewaysSlip = r.slipS;
+            // The slips read back are those the step ends with: a tyre that
+            // held rolls without slip, whatever the engine's kick or the
+            // brake did to the spin at the start of the step.
+            const btVector3 vc = velAt(r.arm) - groundVel(r, r.point);
+            const float vf = vc.dot(r.fwd), ref = std::max(std::fabs(vf), 1.0f);
+            w->hit_.forwardSlip = (r.omega * r.radius - vf) / ref;
+            w->hit_.sidewaysSlip = vc.dot(r.side) / ref;
         } else {
             r.omega *= std::exp(-0.1f * dt);  // bearing drag of a free wheel
             w->anchored_ = false;

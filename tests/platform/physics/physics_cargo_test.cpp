@@ -154,8 +154,9 @@ TEST(PhysicsCargo, ARiderLeavesItsCarrierAloneButPushesOthers) {
 }
 
 // Pieces held in a bed are simulated together, yet each keeps what a body
-// of its own has: its own trigger moments, line casts that name it, release
-// on its own, and overlaps that follow it when the bed moves under it.
+// of its own has: its own trigger moments (with the carrier's own catcher
+// too), line casts that name it, release on its own, and overlaps that
+// follow it when the bed or the catcher moves within the truck.
 TEST(PhysicsCargo, HeldPiecesKeepTheirOwnEventsCastsAndRelease) {
     contacts().clear();
     PhysicsScene w(
@@ -164,6 +165,12 @@ TEST(PhysicsCargo, HeldPiecesKeepTheirOwnEventsCastsAndRelease) {
             zone->getComponent<rk::BoxCollider>()->isTrigger = true;
             logContacts(zone, "zone");
             auto* truck = rktest::box(s, "Truck", {0, 0, 0}, {2, 1, 4}, 1000);
+            auto* catcher = s.createObject("Catcher", truck);
+            catcher->setLocalPosition({0, 1, 0});
+            auto* cc = catcher->addComponent<rk::BoxCollider>();
+            cc->isTrigger = true;
+            cc->size = {2, 1.2f, 3};
+            logContacts(catcher, "catcher");
             auto* bed = s.createObject("Bed", truck);
             bed->setLocalPosition({0, 1, 0});
             for (int i = 0; i < 3; ++i) {
@@ -175,7 +182,8 @@ TEST(PhysicsCargo, HeldPiecesKeepTheirOwnEventsCastsAndRelease) {
         },
         {0, 0, 0});
     w.steps(2);
-    EXPECT_EQ(contactLines(), Lines{});
+    EXPECT_EQ(contactLines(), (Lines{"catcher enter P1", "catcher enter P2", "catcher enter P3", "p2 enter Catcher"}));
+    contacts().clear();
     w.find("/Truck")->setPosition({0, 0, 10});
     w.steps(1);
     EXPECT_EQ(contactLines(), (Lines{"zone enter Truck", "zone enter P1", "zone enter P2", "zone enter P3", "p2 enter Zone"}));
@@ -196,9 +204,14 @@ TEST(PhysicsCargo, HeldPiecesKeepTheirOwnEventsCastsAndRelease) {
     EXPECT_EQ(contactLines(), Lines{});
     p2->getComponent<rk::RigidBody>()->setVelocity({0, 20, 0});
     w.steps(10);
-    EXPECT_EQ(contactLines(), (Lines{"zone leave P2", "p2 leave Zone"}));
+    EXPECT_EQ(contactLines(), (Lines{"catcher leave P2", "p2 leave Catcher", "zone leave P2", "p2 leave Zone"}));
 
-    // The bed lifted within the truck carries the other two out.
+    // The catcher moved within the truck leaves the other two behind; the
+    // bed lifted carries them out of the zone.
+    contacts().clear();
+    w.find("/Truck/Catcher")->setLocalPosition({0, -3, 0});
+    w.steps(1);
+    EXPECT_EQ(contactLines(), (Lines{"catcher leave P1", "catcher leave P3"}));
     contacts().clear();
     w.find("/Truck/Bed")->setLocalPosition({0, 6, 0});
     w.steps(1);

@@ -1,0 +1,199 @@
+// How the tipper truck handles on the shipped site, driven as a person at a
+// keyboard drives it: keys through the game's bindings (W, S, A, D on the
+// pedals and the ramped steering wheel), read 0.2 s late, each key changed
+// at most every 0.15 s. Level 1's start: the truck on the main road (asphalt,
+// x −7..7) heading north; the north road crosses it at z 80 (z 73..87).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "app/game_controls.h"
+#include "platform/window/control_bindings.h"
+#include "support/shipped_level.h"
+#include "vehicles/vehicle_control.h"
+
+namespace {
+
+using rk::Vec3;
+
+constexpr float kReaction = 0.2f, kHold = 0.15f, kStep = 0.02f;
+
+// Level 1's truck, and a person's hands and eyes on it.
+class Driver {
+public:
+    Driver() {
+        L.engine.addSystem(&bindings);
+        body = L.at("Machines/Truck");
+        vc = body ? body->getComponent<VehicleControl>() : nullptr;
+        rb = body ? body->getComponent<rk::RigidBody>() : nullptr;
+    }
+    ~Driver() {
+        for (const char* k : {"W", "S", "A", "D"}) key(k, false);
+        L.engine.removeSystem(&bindings);
+    }
+    bool ready() const { return vc && rb && vc->wheels.size() == 4; }
+
+    // One physics step; what the driver sees is kept for kReaction.
+    void step() {
+        L.frames(1);
+        now += kStep;
+        seen.push_back({body->position(), rb->velocity().length(), heading()});
+        while (seen.size() > size_t(kReaction / kStep + 0.5f)) seen.pop_front();
+    }
+    void seconds(float s) {
+        for (int i = 0; i < int(s / kStep + 0.5f); ++i) step();
+    }
+    struct Sight {
+        Vec3 position;
+        float speed = 0, heading = 0;
+    };
+    const Sight& sees() const { return seen.front(); }
+
+    // The gas or the brake (S) held or let go, as the hold rule allows.
+    void pedal(int want) { change(pedal_, want, "W", "S"); }
+    // D (+1) or A (−1) held, or neither.
+    void steerKey(int want) { change(steer_, want, "D", "A"); }
+
+    float speed() const { return rb->velocity().length(); }
+    float yawRate() const { return rb->angularVelocity().y * 57.29578f; }  // degrees a second, + turning right
+    // Degrees, −180..180, 0 north (+z), −90 west.
+    float heading() const {
+        float h = body->eulerAngles().y;
+        return h > 180 ? h - 360 : h;
+    }
+
+    rktest::Level L{1};
+    rk::ControlBindings bindings{L.engine, rk::app::gameControlBindings()};
+    rk::GameObject* body = nullptr;
+    VehicleControl* vc = nullptr;
+    rk::RigidBody* rb = nullptr;
+    double now = 0;
+
+private:
+    struct Keys {
+        int state = 0;
+        double since = -1;
+    };
+    void key(const char* k, bool down) {
+        if (down == L.engine.input.keyHeld(k)) return;
+        if (down)
+            L.engine.input.keyDown(k);
+        else
+            L.engine.input.keyUp(k);
+    }
+    void change(Keys& c, int want, const char* plus, const char* minus) {
+        if (want == c.state || now - c.since < kHold) return;
+        key(plus, want > 0);
+        key(minus, want < 0);
+        c.state = want;
+        c.since = now;
+    }
+    std::deque<Sight> seen{Sight{}};
+    Keys pedal_, steer_;
+};
+
+// Holds about `v` m/s with W on and off, as a person keeps a speed.
+void keepSpeed(Driver& d, float v) { d.pedal(d.sees().speed < v ? 1 : 0); }
+
+// Cruising on the asphalt, the tyres roll: they neither slide sideways nor
+// spin or lock, whether the gas is held at the truck's top speed or worked
+// on and off to keep a town speed.
+TEST(TruckHandling, RollsWithoutSlipOnAsphaltAtASteadySpeed) {
+    for (float cruise : {8.0f, 12.0f, 0.0f}) {  // 0: the gas held
+        SCOPED_TRACE(cruise == 0 ? "gas held" : "kept near " + std::to_string(int(cruise)) + " m/s");
+        Driver d;
+        ASSERT_TRUE(d.ready());
+        // From the south end of the main road: the straight up to the first
+        // checkpoint is long enough for any of these speeds.
+        const Vec3 at = d.body->position();
+        d.L.put(d.body, {at.x, at.y, -70}, 0);
+        d.L.frames(25);
+        auto drive = [&] { cruise == 0 ? d.pedal(1) : keepSpeed(d, cruise); };
+        for (int i = 0; i < 250; ++i) drive(), d.step();  // up to speed
+        float side = 0, forward = 0, lo = 1e9f, hi = 0;
+        int onStreet = 0, contacts = 0;
+        for (int i = 0; i < 100; ++i) {  // two seconds, still on the straight
+            drive();
+            d.step();
+            lo = std::min(lo, d.speed());
+            hi = std::max(hi, d.speed());
+            for (auto& w : d.vc->wheels) {
+                rk::WheelHit h;
+                if (!w.collider->getGroundHit(h)) continue;
+                ++contacts;
+                onStreet += h.collider && h.collider->gameObject()->tag() == "street";
+                side = std::max(side, std::fabs(h.sidewaysSlip));
+                forward = std::max(forward, std::fabs(h.forwardSlip));
+            }
+        }
+        ASSERT_LT(d.body->position().z, 45) << "ran into the first checkpoint";
+        EXPECT_EQ(onStreet, 400) << "every wheel on the asphalt all the time (" << contacts << " contacts)";
+        if (cruise > 0) EXPECT_LT(hi - lo, 3.0f) << "a steady speed";
+        EXPECT_GT(lo, 6.0f);
+        EXPECT_LT(side, 0.02f) << "sideways slip";
+        EXPECT_LT(forward, 0.1f) << "forward slip (spinning or locked wheels)";
+    }
+}
+
+// A second of D at speed, then the key let go: the truck stops turning
+// within about half a second, and turns on little after the release.
+TEST(TruckHandling, StopsTurningWithinHalfASecondOfTheKeysRelease) {
+    for (float v : {6.0f, 10.0f, 14.0f}) {
+        SCOPED_TRACE("at " + std::to_string(int(v)) + " m/s");
+        Driver d;
+        ASSERT_TRUE(d.ready());
+        for (int i = 0; i < 400 && d.speed() < v; ++i) d.pedal(1), d.step();
+        d.steerKey(1);
+        for (int i = 0; i < 50; ++i) keepSpeed(d, v), d.step();
+        const float turning = d.yawRate(), released = d.heading();
+        ASSERT_GT(turning, 10) << "turning right under D";
+        d.steerKey(0);
+        for (int i = 0; i < 25; ++i) keepSpeed(d, v), d.step();
+        EXPECT_LT(std::fabs(d.yawRate()), 0.1f * turning) << "still turning half a second after the release";
+        // The keys' wheel takes 0.2 s back to the middle; the turn after the
+        // release should be no more than that ramp's share.
+        EXPECT_LT(d.heading() - released, 0.15f * turning) << "degrees turned after the release";
+    }
+}
+
+// From the start, the gas held through the first checkpoint, braked to a
+// corner speed before the crossing, then a left turn onto the north road:
+// A from the moment the truck reaches the crossing's near edge, held until
+// it heads west, then kept in the road. At each speed a person would take
+// the junction at, the truck stays on the asphalt of the two roads.
+TEST(TruckHandling, AKeyboardDriverTakesTheRightAngledJunction) {
+    for (float corner : {6.0f, 8.0f, 10.0f}) {
+        SCOPED_TRACE("at " + std::to_string(int(corner)) + " m/s");
+        Driver d;
+        ASSERT_TRUE(d.ready());
+        bool turning = false;
+        float off = 0;  // furthest the truck's middle got outside the two roads' asphalt
+        Vec3 worst;
+        for (int i = 0; i < 1000 && d.body->position().x > -45; ++i) {
+            const Driver::Sight& s = d.sees();
+            if (s.position.z > 72) turning = true;
+            if (!turning) {
+                d.pedal(s.position.z < 60 ? 1 : s.speed > corner + 0.5f ? -1 : 1);
+            } else {
+                // Heading west, leaning back towards the road's middle.
+                const float wanted = -90 - std::clamp((s.position.z - 80) * 4, -30.0f, 30.0f);
+                const float err = wanted - s.heading;
+                d.steerKey(err < -6 ? -1 : err > 6 ? 1 : 0);
+                keepSpeed(d, corner);
+            }
+            d.step();
+            const Vec3 q = d.body->position();
+            const float out = q.z < 73 ? std::fabs(q.x) - 7 : q.x < -7 ? std::fabs(q.z - 80) - 7 : std::max(q.z - 87, 0.0f);
+            if (out > off) off = out, worst = q;
+        }
+        const Vec3 end = d.body->position();
+        EXPECT_LT(end.x, -40) << "got along the north road";
+        EXPECT_NEAR(end.z, 80, 4);
+        EXPECT_NEAR(d.heading(), -90, 15);
+        EXPECT_LE(off, 0.0f) << "left the asphalt at (" << worst.x << ", " << worst.z << ")";
+    }
+}
+
+}  // namespace
