@@ -27,6 +27,7 @@ void FrameScene::clear() {
     models.clear();
     cameras.clear();
     particles.clear();
+    wheels.clear();
     sun = Sun{};
 }
 
@@ -108,6 +109,8 @@ struct Walker {
                 if (!terrain && t->enabled()) terrain = t;
             } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
                 out.particles.push_back(p);
+            } else if (auto* w = dynamic_cast<WheelCollider*>(c)) {
+                if (w->enabled()) out.wheels.push_back(w);
             } else if (auto* cam = dynamic_cast<Camera*>(c)) {
                 if (cam->enabled()) out.cameras.push_back({cam, o.position(), o.rotation()});
             } else if (auto* l = dynamic_cast<Light*>(c)) {

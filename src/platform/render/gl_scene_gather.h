@@ -21,6 +21,7 @@
 namespace rk {
 class Engine;
 class Terrain;
+class WheelCollider;
 }  // namespace rk
 
 namespace rk::gl {
@@ -74,6 +75,7 @@ struct FrameScene {
     std::vector<ModelItem> models;
     std::vector<CameraItem> cameras;  // active, enabled, by depth then load order
     std::vector<ParticleSystem*> particles;  // on active objects
+    std::vector<const WheelCollider*> wheels;  // enabled, on active objects: they leave tyre marks
     Sun sun;
     FogSettings fog;
     size_t instanceCount() const;

@@ -147,6 +147,7 @@ void SceneRenderer::newScene(const void* scene) {
     terrains_.clear();
     frame_.clear();  // drops the last scene's model references
     particles_.reset();
+    marks_.clear();
     lastScene_ = scene;
 }
 
@@ -191,7 +192,36 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& target, bool adva
     if (scene) gatherScene(engine, *scene, frame_);
     else frame_.clear();
     particles_.update(frame_.particles, advance ? engine.frameTime() : 0.0f, !advance);
+    if (advance) layTyreMarks(engine.frameTime());
+    markInstances_.clear();
+    marks_.instances(markInstances_);
+    for (const Instance& in : markInstances_) {
+        DrawItem it;
+        it.instance = in;
+        it.centre = {in.model[12], in.model[13], in.model[14]};
+        it.scale = TyreMarks::kSpacing * 2;
+        it.castShadows = false;
+        frame_.transparent[size_t(MeshKind::Box)].push_back(it);
+    }
     draw(frame_, target);
+}
+
+void SceneRenderer::layTyreMarks(float dt) {
+    contacts_.clear();
+    for (const WheelCollider* w : frame_.wheels) {
+        WheelContact c;
+        c.wheel = w;
+        WheelHit hit;
+        c.grounded = w->getGroundHit(hit);
+        if (c.grounded) {
+            c.point = hit.point;
+            c.normal = hit.normal;
+            c.paved = hit.collider && hit.collider->gameObject() && hit.collider->gameObject()->compareTag("street");
+        }
+        c.width = w->radius * 0.55f;
+        contacts_.push_back(c);
+    }
+    marks_.update(contacts_, dt);
 }
 
 template <class Visible>

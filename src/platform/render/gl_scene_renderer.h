@@ -19,6 +19,7 @@
 #include "platform/render/gl_particle_sim.h"
 #include "platform/render/gl_scene_gather.h"
 #include "platform/render/gl_shader.h"
+#include "platform/render/tyre_marks.h"
 
 namespace rk {
 class Engine;
@@ -75,6 +76,8 @@ private:
     template <class Visible>
     void batchModels(const FrameScene& scene, Vec3 eye, bool shadow, const Visible& visible);
     void drawBatches(bool blend);
+    // Feeds the tyre marks this frame's wheel contacts.
+    void layTyreMarks(float dt);
     void drawSky(const FrameScene& scene, const CameraItem& ci, const glm::mat4& viewProj);
     void newScene(const void* scene);
 
@@ -91,6 +94,9 @@ private:
     bool shadowValid_ = false;
     FrameScene frame_;
     ParticleSim particles_;
+    TyreMarks marks_;
+    std::vector<WheelContact> contacts_;
+    std::vector<Instance> markInstances_;
     const void* lastScene_ = nullptr;
     uint64_t lastGeneration_ = 0;
     RenderStats stats_;
