@@ -192,6 +192,7 @@ GameObject* Scene::instantiate(const GameObject& templ, GameObject* parent, Vec3
             registerComponent(raw);
         }
     }
+    structureChanged();
     top->setPositionAndRotation(position, rotation);
     if (engine_.scene() == this) {
         top->recomputeActivity();

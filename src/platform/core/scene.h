@@ -63,13 +63,30 @@ public:
     // "/A/B/C", siblings by first match, "name[2]" picks the third.
     GameObject* findPath(const std::string& path) const;
     std::vector<Component*> allComponentsOfType(const std::type_info& t, bool activeOnly) const;
+    // Components of a type (and of types derived from it) in load order.
+    // The active ones are found once per structure epoch: components that
+    // look for others every frame would otherwise pay for every object of
+    // the scene.
     template <class T> std::vector<T*> findAll(bool activeOnly = true) const {
         std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (activeOnly && !o->activeInScene()) continue;
+        if (activeOnly) {
+            TypedList& list = typed_[std::type_index(typeid(T))];
+            if (list.epoch != structureEpoch_) {
+                list.epoch = structureEpoch_;
+                list.items.clear();
+                for (auto& o : objects_) {
+                    if (!o->activeInScene()) continue;
+                    for (auto& c : o->components())
+                        if (auto* t = dynamic_cast<T*>(c.get())) list.items.push_back(t);
+                }
+            }
+            out.reserve(list.items.size());
+            for (void* t : list.items) out.push_back(static_cast<T*>(t));
+            return out;
+        }
+        for (auto& o : objects_)
             for (auto& c : o->components())
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        }
         return out;
     }
 
@@ -116,6 +133,11 @@ private:
     uint64_t componentOrder_ = 0;
     uint64_t structureEpoch_ = 0;
     uint64_t watchedMoves_ = 0;
+    struct TypedList {
+        uint64_t epoch = ~uint64_t(0);
+        std::vector<void*> items;  // each a T* of its list's type
+    };
+    mutable std::unordered_map<std::type_index, TypedList> typed_;
 };
 
 }  // namespace rk
