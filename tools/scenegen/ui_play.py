@@ -65,8 +65,9 @@ def shared_ui():
             C("OnEvent", onEnable=[call(GO, "bannerShow", 1, component="AdsCalling")])], size=(640, 480)),
         _card("Help", "How to play", [
             text_el("Text", (0.5, 0.5), (0, 20), (600, 160),
-                    "Gas and Reverse drive, Left and Right steer. The sticks work the machine's arm, "
-                    "crane or bed. Follow the arrows to each target.", font=22),
+                    "Gas and Reverse drive (W, S), Left and Right steer (A, D). Keys T F G H move the "
+                    "left stick, I J K L the right one. Drag the middle of the screen to look round; "
+                    "View looks out of the cab. Follow the arrows.", font=22),
             button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1"), back=True),
         ], sort=17),
         _card("Help2", "More help", [
@@ -102,7 +103,8 @@ def shared_ui():
         ], sort=18),
         _card("FirstHelp", "Welcome to the site", [
             text_el("Text", (0.5, 0.5), (0, 20), (600, 160),
-                    "Hold Gas to drive, Reverse to brake and back up, and steer with Left and Right.", font=22),
+                    "Hold Gas (W) to drive, Reverse (S) to brake and back up, and steer with Left and "
+                    "Right (A, D). Drag the middle of the screen to look round.", font=22),
             button("OK", (0.5, 0), (0, 60), (220, 70), "OK",
                    [call("/UI/FirstHelp", "disable", component="clickdisabler")], back=True),
         ], sort=19, active=True, comps=[C("first_time_help"), C("clickdisabler", OBJ1="/UI/FirstHelp")]),

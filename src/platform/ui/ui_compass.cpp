@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/missing_ref.h"
 #include "platform/core/object.h"
+#include "platform/core/scene.h"
 #include "platform/render/render_components.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui.h"
@@ -56,7 +57,8 @@ void UiCompass::onAfterFrame() {
     if (dot->activeSelf() != show) dot->setActive(show);
     if (distance && distance->activeSelf() != show) distance->setActive(show);
     if (!cam) return;
-    const Vec3 eye = cam->obj().position();
+    GameObject* from = fromTag.empty() ? nullptr : obj().scene().findWithTag(fromTag);
+    const Vec3 eye = from ? from->position() : cam->obj().position();
     const Vec3 ahead = cam->obj().rotation() * Vec3::forward();
     placeOnRing(north, bearing(ahead, Vec3::forward()), radius);
     if (!show) return;
@@ -78,4 +80,5 @@ RK_COMPONENT_AS(rk::UiCompass, UiCompass, "UiCompass") {
     t.field("north", &rk::UiCompass::north);
     t.field("distance", &rk::UiCompass::distance);
     t.field("radius", &rk::UiCompass::radius);
+    t.field("fromTag", &rk::UiCompass::fromTag);
 }

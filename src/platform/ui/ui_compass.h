@@ -2,9 +2,14 @@
 // player sees (the last full-screen camera drawn), a dot on it at the
 // bearing of the first of `targets` that is shown, a north mark, and the
 // distance to the target in metres. With no target shown the dot and the
-// distance are hidden.
+// distance are hidden. Bearing and distance are measured from the first
+// shown object tagged `fromTag` (the machine the player drives), else from
+// the camera: a chase camera trails its machine by ten metres or more, and
+// measured from it the last metres to a target read wrong (the dot stays
+// ahead and "3 m" shows with the machine past the target).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -21,6 +26,7 @@ public:
     GameObject* north = nullptr;       // optional: put on the ring at north
     GameObject* distance = nullptr;    // optional: a text, "85 m"
     float radius = 48;                 // canvas units from the ring's centre
+    std::string fromTag;               // optional: measure from the shown object so tagged
 
     void onAfterFrame() override;
 

@@ -142,6 +142,29 @@ TEST(UiCompass, PutsTheTargetOnTheRingFromTheViewsHeading) {
     }
 }
 
+// A chase camera trails its machine: near the target, measured from the
+// camera the dot still points ahead and the distance reads a few metres
+// while the machine has already passed it.
+TEST(UiCompass, MeasuresFromTheTaggedMachineNotTheCameraBehindIt) {
+    Compass c;
+    c.camera->setPosition({0, 8, -14});
+    c.target->setPosition({0, 0, -3});
+    c.world.engine.runFrame(0.02);
+    EXPECT_EQ(c.distance->text, "11 m");  // from the camera: ahead
+    EXPECT_NEAR(c.at(c.dot).y, 50, 1e-3f);
+
+    auto* machine = c.camera->scene().createObject("Machine");
+    machine->setTag("car");
+    c.dot->parent()->getComponent<rk::UiCompass>()->fromTag = "car";
+    c.world.engine.runFrame(0.02);
+    EXPECT_EQ(c.distance->text, "3 m");  // from the machine at the origin: behind it
+    EXPECT_NEAR(c.at(c.dot).y, -50, 1e-3f);
+
+    machine->setActive(false);  // no machine shown: back to the camera
+    c.world.engine.runFrame(0.02);
+    EXPECT_EQ(c.distance->text, "11 m");
+}
+
 TEST(UiCompass, NoTargetShownHidesTheDotAndTheDistance) {
     Compass c;
     c.target->setActive(false);

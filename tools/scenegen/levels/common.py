@@ -58,13 +58,14 @@ COMPASS_AT = (320, 290)
 def compass(path, targets, at=COMPASS_AT, sits_on=None):
     """The play HUD's compass: the ring's top is straight ahead of the view,
     the yellow dot the stage's target, N north, and the distance to the target
-    in the middle."""
+    in the middle, both measured from the machine (tagged "car"; one is shown at a time),
+    not from the chase camera behind it."""
     ring = path + "/Ring"
     return canvas("Compass", 4, [
         O("Ring", comps=[ui_play.rect((0, 0), at, (130, 130)),
                          C("UiImage", color=[0, 0, 0, 0.55], raycastTarget=False),
                          C("UiCompass", targets=targets, dot=ring + "/Dot", north=ring + "/North",
-                           distance=ring + "/Distance", radius=50)] + ([
+                           distance=ring + "/Distance", radius=50, fromTag="car")] + ([
                              C("UiOverlap", sitsOn=sits_on,
                                reason="the helicopter panel's drag area is the open middle of the screen; the "
                                       "compass takes no touch, so a drag that starts on it still reaches the area")]

@@ -24,7 +24,7 @@ def build():
     machine_yard(L, truck, panel, cycle)
     L.compass_sits_on = L.p("Panels", "YardHeliPanel", "DragArea")
     L.leg(0, "Drive through the checkpoint ahead", start, (0, GROUND, 60), 2, active=True)
-    L.leg(1, "Drive to the quarry road checkpoint", (0, GROUND, 60), (-60, GROUND, 80), 3, size=(6, 8, 14))
+    L.leg(1, "Turn left at the crossing: quarry road", (0, GROUND, 60), (-60, GROUND, 80), 3, size=(6, 8, 14))
     L.leg(2, "Drive on to the quarry gate", (-60, GROUND, 80), (-95, GROUND, 80), -1, size=(6, 8, 14))
     return L
 

@@ -42,10 +42,13 @@ def build():
         ring("Ring", (hx, GROUND + 8, 60), 7), pointer("Pointer", (hx, GROUND + 4, 8), L.p("Objectives", "O0", "Ring"))],
         active=True)
     L.objective(6, "Fly through the second ring", [ring("Ring", (hx, GROUND + 8, 120), 11)])
-    L.objective(10, "Land on the pad", [
+    L.objective(10, "Let go of Fly early and sink onto the pad", [
         trigger_box("Checkpoint", (hx, GROUND + 3, 180), (12, 6, 12), [C("destination_reached", point=-1)]),
         mesh("Pad", (hx, GROUND + 0.03, 180), (10, 0.05, 10), [0.9, 0.9, 0.9], texture="checker", shadows=False),
-        arrow("Arrow", (hx, GROUND, 180))])
+        # Low over the pad: at the usual height its head sits where the
+        # helicopter cruises and hides it from the chase camera just when it
+        # is over the pad.
+        arrow("Arrow", (hx, GROUND - 4, 180))])
     hud = canvas("Hud", 4, [
         O("Hearts", comps=[ui_play.rect((0, 1), (20, -176), (240, 60))], kids=[
             O("H%d" % i, comps=[ui_play.rect((0, 0.5), (10 + 70 * (i - 1), 0), (56, 50), pivot=(0, 0.5)),
