@@ -166,7 +166,13 @@ public:
 
 private:
     mutable std::vector<float> samples_;
-    mutable std::vector<float> key_;
+    // What the samples were made from, compared bit for bit on every use
+    // (no copy: readings are asked many times a frame).
+    mutable Vec3 madeSize_;
+    mutable int madeResolution_ = 0;
+    mutable float madeSeed_ = 0;
+    mutable std::string madeGenerator_;
+    mutable std::vector<float> madeHeights_, madeFlats_;
     mutable std::string problem_;
 };
 

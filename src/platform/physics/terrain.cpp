@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
@@ -21,15 +22,21 @@ static float unitHash(uint32_t x) {
     return float(x & 0xffffff) / float(0x1000000);
 }
 
+static bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
+
 void Terrain::generate() const {
-    std::vector<float> key{size.x, size.y, size.z, float(resolution), seed, float(generator.size())};
-    for (char c : generator) key.push_back(float(c));
-    key.push_back(float(heights.size()));
-    key.insert(key.end(), heights.begin(), heights.end());
-    key.push_back(float(flats.size()));
-    key.insert(key.end(), flats.begin(), flats.end());
-    if (!samples_.empty() && key == key_) return;
-    key_ = key;
+    if (!samples_.empty() && std::memcmp(&size, &madeSize_, sizeof(Vec3)) == 0 && resolution == madeResolution_ &&
+        std::memcmp(&seed, &madeSeed_, sizeof(float)) == 0 && generator == madeGenerator_ &&
+        sameBits(heights, madeHeights_) && sameBits(flats, madeFlats_))
+        return;
+    madeSize_ = size;
+    madeResolution_ = resolution;
+    madeSeed_ = seed;
+    madeGenerator_ = generator;
+    madeHeights_ = heights;
+    madeFlats_ = flats;
     problem_.clear();
 
     const int res = clampedResolution(resolution);

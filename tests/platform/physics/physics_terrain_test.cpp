@@ -67,6 +67,24 @@ TEST(PhysicsTerrain, GeneratorsAndFlats) {
     EXPECT_EQ(r.samples()[20], 0);
 }
 
+// The samples are made again when what they are made from is written
+// after a reading (the heights list and the flats here; the seed and the
+// generator above).
+TEST(PhysicsTerrain, ReadingsFollowHeightsAndFlatsWrittenAfterAReading) {
+    rk::Terrain t;
+    t.generator = "heights";
+    t.resolution = 3;
+    t.size = {2, 1, 2};
+    t.heights = {0, 0, 0, 0, 0.5f, 0, 0, 0, 0};
+    EXPECT_FLOAT_EQ(t.heightAt(1, 1), 0.5f);
+    t.heights[4] = 0.9f;
+    EXPECT_FLOAT_EQ(t.heightAt(1, 1), 0.9f);
+    t.flats = {1, 1, 1, 0.25f};
+    EXPECT_FLOAT_EQ(t.heightAt(1, 1), 0.25f);
+    t.flats.clear();
+    EXPECT_FLOAT_EQ(t.heightAt(1, 1), 0.9f);
+}
+
 TEST(PhysicsTerrain, BadSettingsAreReportedNotFatal) {
     rk::Terrain t;
     t.generator = "heights";
