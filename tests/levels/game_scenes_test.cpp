@@ -169,10 +169,11 @@ TEST(GameScenes, LevelTenAdvancesToLevelOneAndFreeDrivePlaysTheStoredLevel) {
 
 // A finger on a locked entry of the main menu picks nothing; Escape gives
 // each screen its back action; the objective card stops the game; no dust
-// on asphalt at a steady speed; a beam on the magnet does not push its crane.
+// on asphalt at a steady speed; a beam on the magnet does not push its crane;
+// a right turn at level 8's junction passes its checkpoint.
 TEST(GameScenes, LockedEntriesTakeNoPressAndBackAnswersOnEveryScreen) {
-    for (const char* script :
-         {"locked_entry.sim", "back_key.sim", "briefing_pause.sim", "asphalt_dust.sim", "crane_held_beam.sim"}) {
+    for (const char* script : {"locked_entry.sim", "back_key.sim", "briefing_pause.sim", "asphalt_dust.sim",
+                               "crane_held_beam.sim", "junction_turn.sim"}) {
         rk::app::SimConfig cfg;
         cfg.gameRoot = gameDir().string();
         std::ostringstream out, err;

@@ -18,7 +18,10 @@ def build():
     clock = text_el("Clock", (0.5, 1), (0, -100), (220, 50), "240:00", font=34, color=[1, 0.4, 0.3, 1])
     L.panels.append(ui_play.truck_panel(tp, truck, name="TimedTruckPanel", extra_kids=[clock], extra_comps=[
         C("challange_canvas", time=240, realtime=tp + "/Clock", Defeat="/UI/TimeUp")]))
-    legs = [(0, (0, GROUND, -20), (0, GROUND, -80), 10, "Race south to the gravel road", (14, 8, 6)),
+    # The first checkpoint fills the junction: only 6 m deep, on the far
+    # road's middle, a truck turning right where the roads meet ran along the
+    # near lane past it.
+    legs = [(0, (0, GROUND, -20), (0, GROUND, -80), 10, "Race south to the gravel road", (14, 8, 14)),
             (8, (0, GROUND, -80), (-80, GROUND, -80), 3, "Race west to the gravel pit", (6, 8, 14)),
             (2, (-80, GROUND, -80), (0, GROUND, -40), 5, "Back east, then north up the main road", (14, 8, 6)),
             (4, (0, GROUND, -40), (80, GROUND, 0), -1, "North to the depot, then east to the finish", (6, 8, 14))]
