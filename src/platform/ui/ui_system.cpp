@@ -124,8 +124,8 @@ void UiSystem::scanCanvases() {
             if (auto* cv = dynamic_cast<Canvas*>(c.get())) canvasLoaded(cv);
 }
 
-UiSystem::RectInputs UiSystem::inputsOf(UiRect* r) {
-    return {r, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta};
+UiSystem::RectInputs UiSystem::inputsOf(UiRect* r, size_t item) {
+    return {r, item, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta};
 }
 
 UiSystem::CanvasInputs UiSystem::inputsOf(Canvas* c) { return {c, c->sortOrder, c->referenceSize}; }
@@ -135,30 +135,70 @@ UiSystem::CanvasInputs UiSystem::inputsOf(Canvas* c) { return {c, c->sortOrder, 
 // settings, and where the placed objects stand (their world positions are
 // compared with the places layout would write). With none of these changed,
 // a layout would write nothing and rebuild the same draw list.
-bool UiSystem::layoutStale() const {
+//
+// An element's rectangle depends only on its own settings, its parent's
+// rectangle and the canvas scale (no element sizes itself from its content
+// or its siblings), so when only rectangles' settings changed, laying out
+// the subtrees of the changed elements gives what a full layout gives.
+// Anything else changed lays out in full.
+UiSystem::Staleness UiSystem::staleness(std::vector<size_t>& changed) const {
     const Scene* s = engine_.scene();
-    if (!stamp_.valid || stamp_.scene != s || scannedScene_ != s) return true;
-    if (!s) return false;
-    if (stamp_.structure != s->structureEpoch() || stamp_.moves != s->watchedMoves()) return true;
-    if (!(stamp_.screen == engine_.input.screenSize)) return true;
-    if (canvasInputs_.size() != canvases_.size()) return true;
+    if (!stamp_.valid || stamp_.scene != s || scannedScene_ != s) return Staleness::Full;
+    if (!s) return Staleness::None;
+    if (stamp_.structure != s->structureEpoch() || stamp_.moves != s->watchedMoves()) return Staleness::Full;
+    if (!(stamp_.screen == engine_.input.screenSize)) return Staleness::Full;
+    if (canvasInputs_.size() != canvases_.size()) return Staleness::Full;
     for (const CanvasInputs& ci : canvasInputs_)
-        if (!(inputsOf(ci.canvas) == ci)) return true;
-    for (const RectInputs& ri : rectInputs_)
-        if (!(inputsOf(ri.rect) == ri)) return true;
-    return false;
+        if (!(inputsOf(ci.canvas) == ci)) return Staleness::Full;
+    for (size_t i = 0; i < rectInputs_.size(); ++i)
+        if (!(inputsOf(rectInputs_[i].rect, rectInputs_[i].item) == rectInputs_[i])) changed.push_back(i);
+    return changed.empty() ? Staleness::None : Staleness::Subtrees;
 }
 
 void UiSystem::layout() {
-    if (layoutStale()) layoutNow();
+    changedRects_.clear();
+    switch (staleness(changedRects_)) {
+        case Staleness::None: return;
+        case Staleness::Full: layoutNow(); return;
+        case Staleness::Subtrees: layoutSubtrees(changedRects_); return;
+    }
+}
+
+// Lays out again the subtree of each changed element (in draw order, so an
+// element inside a subtree already laid out is skipped), writing over the
+// same draw list entries: the hierarchy and activity are those of the last
+// layout.
+void UiSystem::layoutSubtrees(const std::vector<size_t>& changed) {
+    ++subtreeLayoutsRun_;
+    size_t next = 0;  // rectInputs_ before this are within subtrees laid out
+    for (size_t ri : changed) {
+        if (ri < next) continue;
+        const size_t at = rectInputs_[ri].item;
+        const Slot& slot = slots_[at];
+        size_t end = at;
+        layoutElement(drawList_[at].object, slot.parentMin, slot.parentMax, slot.scale, drawList_[at].canvas, false,
+                      &end);
+        // Re-record what this read: the new settings, and the re-placed
+        // objects' world caches (so that later moves show again).
+        for (next = ri; next < rectInputs_.size() && rectInputs_[next].item < end; ++next)
+            rectInputs_[next] = inputsOf(rectInputs_[next].rect, rectInputs_[next].item);
+        for (size_t i = at; i < end; ++i) {
+            if (!slots_[i].placed) continue;
+            drawList_[i].object->watchWorld();
+            (void)drawList_[i].object->lossyScale();
+        }
+    }
+    stamp_.moves = engine_.scene()->watchedMoves();
 }
 
 void UiSystem::recordLayoutInputs() {
     canvasInputs_.clear();
     for (auto* c : canvases_) canvasInputs_.push_back(inputsOf(c));
     rectInputs_.clear();
-    for (const UiDrawItem& it : drawList_)
-        if (it.rect && it.object != it.canvas->gameObject()) rectInputs_.push_back(inputsOf(it.rect));
+    for (size_t i = 0; i < drawList_.size(); ++i) {
+        const UiDrawItem& it = drawList_[i];
+        if (it.rect && it.object != it.canvas->gameObject()) rectInputs_.push_back(inputsOf(it.rect, i));
+    }
     const Scene* s = engine_.scene();
     stamp_.valid = true;
     stamp_.scene = s;
@@ -177,6 +217,7 @@ void UiSystem::recordLayoutInputs() {
 void UiSystem::layoutNow() {
     ++layoutsRun_;
     drawList_.clear();
+    slots_.clear();
     placed_.clear();
     scanCanvases();
     if (!engine_.scene()) {
@@ -216,37 +257,53 @@ void UiSystem::layoutCanvas(Canvas* canvas, float w, float h) {
     }
     const bool visible = o->activeInScene() && canvas->enabled();
     drawList_.push_back({o, rect, canvas, visible});
-    layoutChildren(o, {0, 0}, {w, h}, s, canvas, visible);
+    slots_.push_back({{0, 0}, {w, h}, s, true});
+    layoutChildren(o, {0, 0}, {w, h}, s, canvas, visible, nullptr);
 }
 
-void UiSystem::layoutChildren(GameObject* parent, Vec2 pmin, Vec2 pmax, float s, Canvas* canvas, bool visible) {
+void UiSystem::layoutChildren(GameObject* parent, Vec2 pmin, Vec2 pmax, float s, Canvas* canvas, bool visible,
+                              size_t* cursor) {
     const auto& kids = parent->children();
-    for (size_t i = 0; i < kids.size(); ++i) {
-        GameObject* child = kids[i];
-        UiRect* r = child->getComponent<UiRect>();
-        Vec2 mn = pmin, mx = pmax;
-        if (r) {
-            adoptMove(child, r, s);
-            const Vec2 span = pmax - pmin;
-            const Vec2 a0{pmin.x + span.x * r->anchorMin.x, pmin.y + span.y * r->anchorMin.y};
-            const Vec2 a1{pmin.x + span.x * r->anchorMax.x, pmin.y + span.y * r->anchorMax.y};
-            const Vec2 size = (a1 - a0) + r->sizeDelta * s;
-            // anchoredPosition is the pivot's offset from the point of the
-            // anchor rectangle that lies under the pivot.
-            const Vec2 refPt{a0.x + (a1.x - a0.x) * r->pivot.x, a0.y + (a1.y - a0.y) * r->pivot.y};
-            const Vec2 piv = refPt + r->anchoredPosition * s;
-            mn = {piv.x - size.x * r->pivot.x, piv.y - size.y * r->pivot.y};
-            mx = mn + size;
-            r->setScreenRect(mn, mx);
-            r->setScreenPivot(piv);
-            placeAt(child, {piv.x, piv.y, 0.0f});
-            r->notePlaced(child->localPosition());
-            placed_.push_back(child);
-        }
-        const bool vis = visible && child->activeInScene();
-        drawList_.push_back({child, r, canvas, vis});
-        layoutChildren(child, mn, mx, s, canvas, vis);
+    for (size_t i = 0; i < kids.size(); ++i) layoutElement(kids[i], pmin, pmax, s, canvas, visible, cursor);
+}
+
+// Lays out one element and its subtree inside its parent's rectangle. With
+// a cursor it writes over the draw list from there on (the hierarchy is the
+// one that list was made from) and leaves the cursor past the subtree;
+// without one it appends.
+void UiSystem::layoutElement(GameObject* child, Vec2 pmin, Vec2 pmax, float s, Canvas* canvas, bool visible,
+                             size_t* cursor) {
+    UiRect* r = cursor ? drawList_[*cursor].rect : child->getComponent<UiRect>();
+    Vec2 mn = pmin, mx = pmax;
+    if (r) {
+        adoptMove(child, r, s);
+        const Vec2 span = pmax - pmin;
+        const Vec2 a0{pmin.x + span.x * r->anchorMin.x, pmin.y + span.y * r->anchorMin.y};
+        const Vec2 a1{pmin.x + span.x * r->anchorMax.x, pmin.y + span.y * r->anchorMax.y};
+        const Vec2 size = (a1 - a0) + r->sizeDelta * s;
+        // anchoredPosition is the pivot's offset from the point of the
+        // anchor rectangle that lies under the pivot.
+        const Vec2 refPt{a0.x + (a1.x - a0.x) * r->pivot.x, a0.y + (a1.y - a0.y) * r->pivot.y};
+        const Vec2 piv = refPt + r->anchoredPosition * s;
+        mn = {piv.x - size.x * r->pivot.x, piv.y - size.y * r->pivot.y};
+        mx = mn + size;
+        r->setScreenRect(mn, mx);
+        r->setScreenPivot(piv);
+        placeAt(child, {piv.x, piv.y, 0.0f});
+        r->notePlaced(child->localPosition());
+        if (!cursor) placed_.push_back(child);
     }
+    bool vis;
+    if (cursor) {
+        vis = drawList_[*cursor].visible;
+        slots_[*cursor] = {pmin, pmax, s, r != nullptr};
+        ++*cursor;
+    } else {
+        vis = visible && child->activeInScene();
+        drawList_.push_back({child, r, canvas, vis});
+        slots_.push_back({pmin, pmax, s, r != nullptr});
+    }
+    layoutChildren(child, mn, mx, s, canvas, vis, cursor);
 }
 
 // An element's local position is its place relative to its parent in

@@ -58,13 +58,16 @@ public:
     // positions, canvas scale, and the draw list. Called whenever the system
     // needs it and by the window renderer before drawing; it lays out again
     // only when something layout reads changed since the last time (see
-    // layoutStale), so it is cheap to call often.
+    // staleness), and when only rectangles' settings changed it lays out
+    // just the changed elements' subtrees, so it is cheap to call often.
     void layout();
     // Lays out in full even when nothing changed (what layout() gave before
     // it learned to skip), for comparing the two.
     void layoutInFull() { layoutNow(); }
     // Number of full layouts run, for tests and benchmarks.
     uint64_t layoutsRun() const { return layoutsRun_; }
+    // Number of layouts of only the changed elements' subtrees.
+    uint64_t subtreeLayoutsRun() const { return subtreeLayoutsRun_; }
     const std::vector<UiDrawItem>& drawList() const { return drawList_; }
     // The topmost pointer target at a screen position (an active, enabled
     // image or text marked as raycast target on a working canvas), or null.
@@ -140,11 +143,18 @@ private:
     void ensureHook();
     void pointer(int id, Vec2 pos, TouchPhase phase);
     void sampleMouse();
-    bool layoutStale() const;
+    enum class Staleness { None, Subtrees, Full };
+    // Whether layout must run, and in part or in full; for Subtrees, the
+    // changed entries of rectInputs_ in draw order.
+    Staleness staleness(std::vector<size_t>& changedRects) const;
     void layoutNow();
+    void layoutSubtrees(const std::vector<size_t>& changedRects);
     void recordLayoutInputs();
     void layoutCanvas(Canvas* canvas, float screenW, float screenH);
-    void layoutChildren(GameObject* parent, Vec2 pmin, Vec2 pmax, float scale, Canvas* canvas, bool visible);
+    void layoutChildren(GameObject* parent, Vec2 pmin, Vec2 pmax, float scale, Canvas* canvas, bool visible,
+                        size_t* cursor);
+    void layoutElement(GameObject* child, Vec2 pmin, Vec2 pmax, float scale, Canvas* canvas, bool visible,
+                       size_t* cursor);
     void adoptMove(GameObject* child, UiRect* r, float scale);
     GameObject* controlTarget(GameObject* from, bool needWorking) const;
     void controlsOf(GameObject* target, std::vector<Component*>& out) const;
@@ -167,6 +177,7 @@ private:
     // hierarchy, activity and placement changes come as scene epochs.
     struct RectInputs {
         UiRect* rect;
+        size_t item;  // its draw list entry
         Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
         bool operator==(const RectInputs&) const = default;
     };
@@ -183,14 +194,24 @@ private:
         uint64_t moves = 0;
         Vec2 screen;
     };
-    static RectInputs inputsOf(UiRect* r);
+    static RectInputs inputsOf(UiRect* r, size_t item);
+    // What laying out a draw list entry's subtree again needs: the parent's
+    // rectangle and the canvas scale.
+    struct Slot {
+        Vec2 parentMin, parentMax;
+        float scale = 1;
+        bool placed = false;  // has a rectangle (its world place is watched)
+    };
     static CanvasInputs inputsOf(Canvas* c);
 
     Engine& engine_;
     LayoutStamp stamp_;
     std::vector<RectInputs> rectInputs_;
     std::vector<CanvasInputs> canvasInputs_;
+    std::vector<Slot> slots_;          // one per draw list entry
+    std::vector<size_t> changedRects_;
     std::vector<GameObject*> placed_;  // objects whose world place layout reads
+    uint64_t subtreeLayoutsRun_ = 0;
     uint64_t layoutsRun_ = 0;
     std::vector<UiDrawItem> drawList_;
     std::vector<Canvas*> canvases_;

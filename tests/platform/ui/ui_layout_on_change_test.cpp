@@ -2,6 +2,7 @@
 // change, the skipping layout leaves exactly what a full layout gives, and a
 // frame in which nothing changed runs none.
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,62 @@ TEST_F(UiLayoutOnChange, QuietFramesAndHitTestsLayNothingOut) {
     find("/Low/Panel/Under")->setLocalEulerAngles({0, 0, 30});
     frame();
     EXPECT_EQ(ui->layoutsRun(), before + 1);
+}
+
+// A random series of writes to rectangles (most of a frame's changes: the
+// compass moving its marks), mixed with the changes that lay out in full,
+// leaves after each batch exactly what a full layout from the settings
+// gives. A write whose subtree is not laid out again (a child left at its
+// parent's old rectangle, a sibling's subtree skipped, a stale scale)
+// shows as a different rectangle or place.
+TEST_F(UiLayoutOnChange, RandomWritesLayOutAsAFullLayoutDoes) {
+    load([](rk::Scene& s) {
+        auto* low = canvas(s, "Low", 0);
+        auto* top = canvas(s, "Top", 2);
+        for (auto* c : {low, top})
+            for (int p = 0; p < 3; ++p) {
+                auto* panel = box(s, c, "P" + std::to_string(p), {p * 30.0f, 0}, 300);
+                auto* plain = s.createObject("Plain", panel);  // passes its parent's rectangle on
+                for (int i = 0; i < 3; ++i) {
+                    auto* el = element(s, i == 1 ? plain : panel, "E" + std::to_string(i), {0.2f * i, 0},
+                                       {0.2f * i + 0.3f, 1}, {0.5f, 0.5f}, {5.0f * i, 3}, {10, -20});
+                    box(s, el, "Leaf", {2, 2}, 8);
+                }
+            }
+    });
+    frame();
+    std::vector<rk::UiRect*> rects;
+    for (const rk::UiDrawItem& it : ui->drawList())
+        if (it.rect && it.object != it.canvas->gameObject()) rects.push_back(it.rect);
+    ASSERT_EQ(rects.size(), 2u * 3 * (1 + 3 * 2));
+
+    std::mt19937 rng(20270103);
+    auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(rng)); };
+    auto some = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    const uint64_t subtreesBefore = ui->subtreeLayoutsRun();
+    for (int batch = 0; batch < 200; ++batch) {
+        const size_t writes = 1 + pick(4);
+        for (size_t w = 0; w < writes; ++w) {
+            rk::UiRect* r = rects[pick(rects.size())];
+            switch (pick(12)) {
+                case 0: r->anchorMin = {some(0, 0.5f), some(0, 0.5f)}; break;
+                case 1: r->anchorMax = {some(0.5f, 1), some(0.5f, 1)}; break;
+                case 2: r->pivot = {some(0, 1), some(0, 1)}; break;
+                case 3: r->sizeDelta = {some(-50, 200), some(-50, 200)}; break;
+                // Changes that lay out in full, now and then.
+                case 4: r->gameObject()->setActive(!r->gameObject()->activeSelf()); break;
+                case 5: r->gameObject()->setLocalPosition({some(-40, 40), some(-40, 40), 0}); break;
+                default: r->anchoredPosition = {some(-100, 100), some(-100, 100)}; break;
+            }
+            // Layout runs between some writes, as callers within a frame do.
+            if (pick(2) == 0) ui->layout();
+        }
+        ui->layout();
+        const Snapshot partial = snapshot();
+        ui->layoutInFull();
+        ASSERT_EQ(partial, snapshot()) << "batch " << batch;
+    }
+    EXPECT_GT(ui->subtreeLayoutsRun(), subtreesBefore + 100);
 }
 
 }  // namespace
