@@ -20,10 +20,10 @@ using rk::Vec3;
 
 constexpr float kReaction = 0.2f, kHold = 0.15f, kStep = 0.02f;
 
-// Level 1's truck, and a person's hands and eyes on it.
+// A level's truck (level 1's unless named), and a person's hands and eyes on it.
 class Driver {
 public:
-    Driver() {
+    explicit Driver(int level = 1) : L(level) {
         L.engine.addSystem(&bindings);
         body = L.at("Machines/Truck");
         vc = body ? body->getComponent<VehicleControl>() : nullptr;
@@ -64,7 +64,7 @@ public:
         return h > 180 ? h - 360 : h;
     }
 
-    rktest::Level L{1};
+    rktest::Level L;
     rk::ControlBindings bindings{L.engine, rk::app::gameControlBindings()};
     rk::GameObject* body = nullptr;
     VehicleControl* vc = nullptr;
@@ -197,3 +197,29 @@ TEST(TruckHandling, AKeyboardDriverTakesTheRightAngledJunction) {
 }
 
 }  // namespace
+
+// Level 5: the loaded truck from its start under the hopper east to the pour
+// pit, the gas held until the driver sees the first bar painted across the
+// road, then let go. At top speed the truck coasts some 65-80 m; the bars
+// must begin far enough out that it comes to rest before the posts at the
+// pit's far edge (by hand it ran past the pit every time before the bars).
+TEST(TruckHandling, LettingGoAtTheFirstBarStopsShortOfThePourPitsFarEdge) {
+    Driver d(5);
+    ASSERT_TRUE(d.ready());
+    rk::GameObject* bar = d.L.at("Objectives/O0/EaseOff/Bar90");
+    rk::GameObject* post = d.L.at("Objectives/O0/EaseOff/PostN");
+    ASSERT_TRUE(bar && post);
+    const float barX = bar->position().x, farEdge = post->position().x;
+    float atRelease = 0;
+    for (int i = 0; i < 1500 && atRelease == 0; ++i) {
+        d.pedal(1);
+        d.step();
+        if (d.sees().position.x >= barX) atRelease = d.sees().speed;
+    }
+    ASSERT_GT(atRelease, 0) << "never reached the first bar";
+    EXPECT_GT(atRelease, 18.0f) << "the gas held from the start brings the truck near its top speed by the bar";
+    for (int i = 0; i < 1500 && !(i > 50 && d.speed() < 0.05f); ++i) d.pedal(0), d.step();
+    EXPECT_LT(d.speed(), 0.05f) << "at rest";
+    EXPECT_LT(d.body->position().x, farEdge) << "came to rest past the pour pit";
+    EXPECT_GT(d.body->position().x, barX + 40) << "the bars begin so far out that the driver is left far short";
+}
