@@ -61,12 +61,19 @@ export class Browser {
     });
   }
 
-  send(method, params = {}, sessionId = this.session) {
+  // A command that gets no answer in `seconds` fails (a page stuck in a
+  // frame never answers; the test must say so, not wait for ever).
+  send(method, params = {}, sessionId = this.session, seconds = 90) {
     const id = this.nextId++;
     const msg = { id, method, params };
     if (sessionId) msg.sessionId = sessionId;
     return new Promise((resolve, reject) => {
-      this.pending.set(id, { resolve, reject, method });
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        reject(new Error(`${method}: no answer in ${seconds} s (the page is stuck)`));
+      }, seconds * 1000);
+      const done = (f) => (v) => { clearTimeout(timer); f(v); };
+      this.pending.set(id, { resolve: done(resolve), reject: done(reject), method });
       this.ws.send(JSON.stringify(msg));
     });
   }
@@ -118,10 +125,11 @@ export class Browser {
   }
 
   async close() {
-    try { await this.send('Browser.close', {}, null); } catch { /* already gone */ }
+    try { await this.send('Browser.close', {}, null, 10); } catch { /* already gone */ }
     await Promise.race([new Promise((r) => this.proc.once('exit', r)), sleep(5000)]);
     if (this.proc.exitCode === null) this.proc.kill('SIGKILL');
-    rmSync(this.profile, { recursive: true, force: true });
+    // The browser may still be writing its profile while it goes.
+    try { rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }); } catch { /* left in /tmp */ }
   }
 }
 

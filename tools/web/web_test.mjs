@@ -51,7 +51,21 @@ await b.attachPage((t) => {
   if (/error|exception|abort|failed/i.test(t)) say('page: ' + t.slice(0, 400));
 });
 const ui = async () => JSON.parse(await b.evaluate('UTF8ToString(Module._rk_web_ui())'));
-const dump = async () => JSON.parse(await b.evaluate('UTF8ToString(Module._rk_web_dump())'));
+// The parts of the page's dump the checks read, picked in the page (the
+// whole dump of the play scene is megabytes): scene, frame, prefs, log and
+// the player's truck (the active object whose VehicleControl is enabled).
+const dump = async () => b.evaluate(`(() => {
+  const d = JSON.parse(UTF8ToString(Module._rk_web_dump()));
+  let truck = null;
+  const walk = (o, parent) => {
+    const path = parent + '/' + o.name;
+    if (!truck && o.active && (o.components || []).some((c) => c.type === 'VehicleControl' && c.enabled))
+      truck = { path, position: o.position, euler: o.euler };
+    for (const c of o.children || []) walk(c, path);
+  };
+  for (const o of d.objects) walk(o, '');
+  return { scene: d.scene, frame: d.frame, prefs: d.prefs, log: d.log, truck };
+})()`);
 const find = async (text) => (await ui()).find((e) => e.text === text);
 
 async function openPage(pageUrl, emulation) {
@@ -72,26 +86,6 @@ async function tap(text, id = 0) {
   await b.touch('touchEnd', []);
   await sleep(400);
   return e;
-}
-
-// Everything reachable by path in the dump, as path -> object.
-function objectsByPath(d) {
-  const out = new Map();
-  const walk = (o, parent) => {
-    const path = parent + '/' + o.name;
-    out.set(path, o);
-    for (const c of o.children || []) walk(c, path);
-  };
-  for (const o of d.objects) walk(o, '');
-  return out;
-}
-
-// The player's truck: the active object whose VehicleControl is enabled.
-function truckOf(d) {
-  for (const [path, o] of objectsByPath(d)) {
-    if (o.active && (o.components || []).some((c) => c.type === 'VehicleControl' && c.enabled)) return { path, o };
-  }
-  return null;
 }
 
 async function intoLevelOne() {
@@ -144,7 +138,7 @@ try {
   check(after === 'running', 'audio runs after the first touch', after);
   const d0 = await dump();
   check(d0.scene === 'Game Play', 'level 1 is being played', `scene ${d0.scene}`);
-  const truck = truckOf(d0);
+  const truck = d0.truck;
   if (!check(truck !== null, 'the truck is found in the state')) throw new Error('no truck');
   writeFileSync(join(outDir, 'level1-start.png'), await b.screenshot());
 
@@ -156,11 +150,11 @@ try {
   await sleep(2000);
   await b.touch('touchEnd', []);
   const d1 = await dump();
-  const t1 = objectsByPath(d1).get(truck.path);
-  const p0 = truck.o.position, p1 = t1.position;
+  const t1 = d1.truck;
+  const p0 = truck.position, p1 = t1.position;
   const moved = Math.hypot(p1[0] - p0[0], p1[2] - p0[2]);
   check(moved > 3, 'the truck moved while GAS was held', `${moved.toFixed(2)} m, from ${p0.map((x) => x.toFixed(1))} to ${p1.map((x) => x.toFixed(1))}`);
-  const yaw = Math.abs(((t1.euler[1] - truck.o.euler[1] + 540) % 360) - 180);
+  const yaw = Math.abs(((t1.euler[1] - truck.euler[1] + 540) % 360) - 180);
   check(!right || yaw > 2, 'it turned with RIGHT held by a second finger at the same time', `${yaw.toFixed(1)} degrees`);
   writeFileSync(join(outDir, 'level1-drive.png'), await b.screenshot());
   say(`state: ${truck.path} at ${p1.map((x) => x.toFixed(2)).join(' ')} after frame ${d1.frame}`);
