@@ -191,7 +191,7 @@ def view_controls(panel, chase_cam, holder, work_name):
                                                color=[1, 0.85, 0.3, 1], active=active)
     kids = [
         button("Camera", (1, 1), (-30, -30), (110, 60), "View",
-               [call(panel, "CamSwitchBtn", component="VehicleManager")]),
+               [call(panel, "CamSwitchBtn", component="VehicleManager")], icon="icon-camera"),
         badge("ChaseBadge", "CHASE VIEW", True),
         badge("WorkBadge", work_name, False),
     ]
