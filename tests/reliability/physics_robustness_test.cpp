@@ -20,6 +20,7 @@
 #include "state/pref_keys.h"
 #include "state/shared_data.h"
 #include "support/frames.h"
+#include "support/shipped_level.h"
 
 namespace {
 
@@ -33,35 +34,15 @@ constexpr float kCeiling = 252.0f;  // the site's ceiling is at 250 m
 // The fence stands 195 m out from the centre on every side.
 constexpr float kFence = 195.0f;
 
-class PlayScene {
+// The shipped play scene at a level, with its terrain for the checks below.
+class PlayScene : public rktest::Level {
 public:
-    explicit PlayScene(int level) {
-        rk::Engine::resetStatics();
-        engine.log.echo = false;
-        rk::app::SceneCatalog catalog(rk::app::defaultGameRoot(), {});
-        std::string problem;
-        ok = catalog.loadBuildList(engine, problem);
-        EXPECT_TRUE(ok) << problem;
-        engine.installRegisteredSystems();
-        engine.prefs().setInt(PrefKeys::levelseleted, level);
-        int index = -1;
-        for (size_t i = 0; i < engine.buildList.size(); ++i)
-            if (engine.buildList[i].name == "GamePlay") index = int(i);
-        ok = ok && index >= 0 && engine.switchSceneNow(index, problem);
-        EXPECT_TRUE(ok) << problem;
+    explicit PlayScene(int level) : Level(level) {
         if (!ok) return;
-        frames(2);
-        press("/UI/Briefing/Card/OK");
-        frames(2);
         for (auto* t : engine.scene()->findAll<rk::Terrain>()) terrain = t;
         EXPECT_NE(terrain, nullptr);
     }
 
-    rk::GameObject* find(const std::string& path) {
-        auto* o = engine.scene()->findPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
     void press(const std::string& path) {
         if (auto* o = find(path)) rk::UiSystem::of(engine)->press(o);
     }
@@ -70,18 +51,8 @@ public:
             EXPECT_TRUE(rk::UiSystem::of(engine)->down(o)) << path;
         }
     }
-    // Places a machine (its body at rest) at a pose.
-    void place(rk::GameObject* o, Vec3 at, float yaw) {
-        o->setPosition(at);
-        o->setEulerAngles({0, yaw, 0});
-        if (auto* rb = o->getComponent<rk::RigidBody>()) {
-            rb->setVelocity({});
-            rb->setAngularVelocity({});
-        }
-    }
     float ground(float x, float z) const { return terrain->heightAt(x, z); }
 
-    void frames(int n) { rktest::runFrames(engine, n, engine.stepLength); }
     // Runs `seconds` of game time, checking every body twice a second;
     // stops at the first problem.
     void run(float seconds, const std::function<void()>& eachFrame = {}) {
@@ -114,9 +85,7 @@ public:
         return bad.empty();
     }
 
-    rk::Engine engine;
     rk::Terrain* terrain = nullptr;
-    bool ok = false;
     int checks = 0;
 };
 
@@ -152,7 +121,7 @@ void drive(const Drive& d) {
         if (!s.ok) return;
         auto* machine = s.find(d.machine);
         if (!machine) return;
-        s.place(machine, {d.start.x, s.ground(d.start.x, d.start.z) + d.start.y, d.start.z}, d.yaw);
+        s.put(machine, {d.start.x, s.ground(d.start.x, d.start.z) + d.start.y, d.start.z}, d.yaw);
         s.frames(1);
         const Vec3 from = machine->position();
         s.hold(std::string(d.panel) + "/" + d.pedal);
@@ -234,7 +203,7 @@ TEST(PhysicsRobustness, HelicopterFlownAtEveryEdgeStaysOverTheSite) {
         auto* controller = s.engine.scene()->findAll<HelicopterController>().at(0);
         ASSERT_NE(controller->HelicopterModel, nullptr);
         rk::GameObject* body = controller->HelicopterModel->gameObject();
-        s.place(body, {e.x, s.ground(e.x, e.z) + 1.5f, e.z}, e.yaw);
+        s.put(body, {e.x, s.ground(e.x, e.z) + 1.5f, e.z}, e.yaw);
         s.frames(1);
         const Vec3 from = body->position();
         s.engine.input.setJoystick("V1", 1);
