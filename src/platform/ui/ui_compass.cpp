@@ -30,7 +30,7 @@ void placeOnRing(GameObject* o, float degrees, float radius) {
     if (!r) return;
     const float a = degrees * float(M_PI) / 180.0f;
     const Vec2 at{radius * std::sin(a), radius * std::cos(a)};
-    if (r->anchoredPosition.x != at.x || r->anchoredPosition.y != at.y) r->anchoredPosition = at;
+    r->setAnchoredPosition(at);
 }
 
 }  // namespace

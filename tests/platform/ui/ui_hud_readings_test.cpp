@@ -112,7 +112,7 @@ struct Compass {
               c->distance = d;
               c->radius = 50;
           }) {}
-    Vec2 at(rk::GameObject* o) { return o->getComponent<rk::UiRect>()->anchoredPosition; }
+    Vec2 at(rk::GameObject* o) { return o->getComponent<rk::UiRect>()->anchoredPosition(); }
 };
 
 TEST(UiCompass, PutsTheTargetOnTheRingFromTheViewsHeading) {
