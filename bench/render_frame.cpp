@@ -210,6 +210,8 @@ void runScene(benchmark::State& state, Bench which, bool full) {
     state.counters["p95_ms"] = percentile(ms, 0.95);
     state.counters["instances"] = double(st.instancesDrawn);
     state.counters["draw_calls"] = double(st.drawCalls);
+    state.counters["triangles"] = double(st.trianglesDrawn);
+    state.counters["shadow_triangles"] = double(st.shadowTriangles);
     state.counters["cameras"] = double(st.cameras);
     state.counters["terrain_chunks"] = double(st.terrainChunks);
     state.counters["terrain_cells_hidden"] = double(st.terrainCellsHidden);

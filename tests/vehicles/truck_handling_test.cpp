@@ -223,3 +223,69 @@ TEST(TruckHandling, LettingGoAtTheFirstBarStopsShortOfThePourPitsFarEdge) {
     EXPECT_LT(d.body->position().x, farEdge) << "came to rest past the pour pit";
     EXPECT_GT(d.body->position().x, barX + 40) << "the bars begin so far out that the driver is left far short";
 }
+
+// A truck that runs wide leaves the asphalt at an angle: here 30 degrees off
+// the road at a cruising speed, on the roads level 2 hauls along (the north
+// road, east) and level 8 races along (the south road, west), to either side.
+// The driver notices once the truck's middle is 3 m past the asphalt's edge
+// (its outer wheels some 4 m onto the grass) and steers back, 0.2 s late and
+// by keys. Beside the road the ground must let the truck come back: a level
+// verge, not a bank it climbs and leans on (before the verge it rose 2-6 m
+// up the hillside and leaned 43-58 degrees, near rolling over).
+TEST(TruckHandling, AKeyboardDriverWhoRunsOntoTheGrassSteersBackFromTheVerge) {
+    struct Road {
+        const char* name;
+        Vec3 start;
+        float yaw;  // the road's direction, degrees, 0 north
+    };
+    const Road roads[] = {{"north road, east", {5, 11.1f, 80}, 90}, {"south road, west", {-5, 11.1f, -80}, -90}};
+    for (const Road& road : roads)
+        for (int side : {-1, 1})  // off to the left, to the right
+            for (float v : {10.0f, 14.0f}) {
+                SCOPED_TRACE(std::string(road.name) + (side < 0 ? ", off to the left" : ", off to the right") +
+                             " at " + std::to_string(int(v)) + " m/s");
+                Driver d;
+                ASSERT_TRUE(d.ready());
+                const float r = road.yaw * 0.01745329f;
+                // Metres along the road and to the side the truck ran off to.
+                auto along = [&](Vec3 p) { return (p.x - road.start.x) * std::sin(r) + (p.z - road.start.z) * std::cos(r); };
+                auto out = [&](Vec3 p) { return side * ((p.x - road.start.x) * std::cos(r) - (p.z - road.start.z) * std::sin(r)); };
+                auto turnedOut = [&](float heading) {
+                    float a = heading - road.yaw;
+                    a = a > 180 ? a - 360 : a < -180 ? a + 360 : a;
+                    return side * a;
+                };
+                d.L.put(d.body, road.start, road.yaw);
+                d.L.frames(25);
+                const float level = d.body->position().y;
+                enum { UpToSpeed, RunningOff, SteeringBack } phase = UpToSpeed;
+                float noticedAt = 0, backAt = -1, rise = 0, lean = 0, furthest = 0, afterwards = 0;
+                for (int i = 0; i < 1500; ++i) {
+                    const Driver::Sight& s = d.sees();
+                    const float o = out(s.position);
+                    if (phase == UpToSpeed && s.speed > v - 0.5f) phase = RunningOff;
+                    if (phase == RunningOff && o > 10) phase = SteeringBack, noticedAt = along(s.position);
+                    // The heading the driver wants, turned out from the road (degrees).
+                    const float wanted = phase == RunningOff ? 30 : std::clamp(-o * 4, -25.0f, 25.0f);
+                    const float err = (wanted - turnedOut(s.heading)) * side;
+                    d.steerKey(err < -4 ? -1 : err > 4 ? 1 : 0);
+                    keepSpeed(d, v);
+                    d.step();
+                    if (phase != SteeringBack) continue;
+                    const Vec3 q = d.body->position();
+                    rise = std::max(rise, q.y - level);
+                    lean = std::max(lean, std::acos(std::clamp(d.body->up().y, -1.0f, 1.0f)) * 57.29578f);
+                    furthest = std::max(furthest, out(q));
+                    if (backAt < 0 && std::fabs(out(q)) < 5.5f) backAt = along(q) - noticedAt;
+                    if (backAt >= 0) afterwards = std::max(afterwards, std::fabs(out(q)));
+                    if (backAt >= 0 && along(q) - noticedAt > backAt + 20) break;
+                }
+                ASSERT_EQ(phase, SteeringBack) << "never ran off the road";
+                EXPECT_GE(backAt, 0) << "never got back onto the asphalt";
+                EXPECT_LT(backAt, 50) << "metres along the road before all four wheels were back on the asphalt";
+                EXPECT_LT(rise, 1.0f) << "climbed the bank beside the road (" << furthest << " m from its middle)";
+                // On level ground the same driving leans the truck about 3 degrees.
+                EXPECT_LT(lean, 15.0f) << "degrees the truck leaned on the grass";
+                EXPECT_LT(afterwards, 7.0f) << "ran off again in the 20 m after getting back";
+            }
+}

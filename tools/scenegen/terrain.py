@@ -43,6 +43,27 @@ ROADS = [
 
 BLEND = 12.0
 
+# The verge beside every road: however high the hill behind it, the ground
+# past the asphalt's edge stays level for VERGE_FLAT metres, then rises by
+# VERGE_RISE a metre for VERGE_GENTLE metres, and after that no steeper than
+# BANK_RISE. A truck that runs wide onto the grass can steer back from it.
+# The blend alone starts at the edge and makes a 25-50 degree bank within a
+# few metres, which leans a truck over and carries it up the hill.
+VERGE_FLAT = 4.0
+VERGE_GENTLE = 6.0
+VERGE_RISE = 0.12
+BANK_RISE = 0.7
+
+
+def verge_cap(d):
+    """The highest the ground may be, d metres past a road's edge."""
+    d -= VERGE_FLAT
+    if d <= 0:
+        return 0.0
+    if d <= VERGE_GENTLE:
+        return VERGE_RISE * d
+    return VERGE_RISE * VERGE_GENTLE + BANK_RISE * (d - VERGE_GENTLE)
+
 
 def smooth(t):
     t = min(max(t, 0.0), 1.0)
@@ -87,7 +108,15 @@ def height(x, z):
             continue
         t = smooth(d / BLEND) if d > 0 else 0.0
         h = fh + (h - fh) * t
-    return h
+    # Each road caps the ground beside it; where roads of different levels
+    # meet (the mountain ramp's foot), a road's own surface and level verge
+    # stay as they are and fall away no steeper than a bank.
+    cap, floor = math.inf, -math.inf
+    for _, a, b, w in ROADS:
+        d, fh = _segment(x, z, a, b)
+        cap = min(cap, fh + verge_cap(d - w))
+        floor = max(floor, fh - BANK_RISE * max(0.0, d - w - VERGE_FLAT))
+    return min(h, max(cap, floor))
 
 
 def samples():

@@ -153,6 +153,7 @@ struct Walker {
         it.centre = {world[3].x, world[3].y, world[3].z};
         it.scale = std::max({s.x, s.y, s.z});
         it.castShadows = mr.castShadows;
+        it.renderer = &mr;
         out.models.push_back(std::move(it));
         for (GameObject* o : mr.replaces)
             if (o) replaced.push_back(o);

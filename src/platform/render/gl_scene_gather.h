@@ -46,6 +46,7 @@ struct ModelItem {
     Vec3 centre;
     float scale = 1;
     bool castShadows = true;
+    const MeshRenderer* renderer = nullptr;  // names the item from frame to frame
 };
 
 struct TerrainItem {
