@@ -296,7 +296,15 @@ void SceneRenderer::drawPrimitiveRuns(MeshKind kind) {
     }
 }
 
-void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* main) {
+namespace {
+
+// The radius of a round primitive's outline: a cylinder is round in its own
+// x and z only (a long exhaust pipe is thin); spheres and capsules in all.
+float roundRadius(MeshKind kind, const DrawItem& it) { return 0.5f * (kind == MeshKind::Cylinder ? it.radial : it.scale); }
+
+}  // namespace
+
+void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* main, int mainHeight) {
     shadowValid_ = false;
     if (!shadowsEnabled || !main || !scene.sun.shadows || scene.sun.intensity <= 0) return;
     const Camera& cam = *main->camera;
@@ -317,6 +325,8 @@ void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* m
                                 -fl.z - 600.0f, -fl.z + 600.0f);
     lightViewProj_ = proj * view;
     shadowTexelWorld_ = texel;
+    const float nearClip = std::max(0.01f, cam.nearClip);
+    const float fov = std::clamp(cam.fieldOfView, 1.0f, 179.0f);
     Frustum fr(lightViewProj_);
 
     pass("shadow");
@@ -344,8 +354,13 @@ void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* m
         for (const auto* bucket : {&scene.opaque[size_t(k)], &scene.transparent[size_t(k)]})
             for (const DrawItem& it : *bucket) {
                 if (!it.castShadows || !fr.sphereVisible(it.centre, mesh->boundingRadius() * it.scale)) continue;
-                // Sized in shadow texels: a finer outline than a texel is lost.
-                const int level = primitiveLevel(kind, 0.5f * it.scale / texel, shadowDetail_.previous(it.renderer));
+                // Sized in shadow texels near the eye, where the map is
+                // magnified, and in the main view's pixels far off, where
+                // a texel is less than a pixel.
+                const float d = std::max((it.centre - main->position).length(), nearClip);
+                const float units = std::min(1.0f / texel, pixelsPerMetre(float(mainHeight), fov, d));
+                const int level = primitiveLevel(kind, roundRadius(kind, it) * units, shadowDetail_.previous(it.renderer),
+                                                 kShadowOutlineErrorPx);
                 if (it.renderer) shadowDetail_.remember(it.renderer, level);
                 drawOrder_.push_back({level, 0.0f, seq++, &it.instance});
             }
@@ -419,7 +434,9 @@ void SceneRenderer::draw(const FrameScene& scene, const RenderTarget& target) {
             main = &scene.cameras[i];
         }
     }
-    renderShadowMap(scene, main);
+    const int mainHeight =
+        main ? int(std::lround(std::clamp(main->camera->viewportH, 0.0f, 1.0f) * float(target.height))) : target.height;
+    renderShadowMap(scene, main, mainHeight);
     hideCoveredTerrain(scene);
     for (size_t i = 0; i < n; ++i) {
         if (hidden[i]) {
@@ -512,7 +529,7 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
                 if (levels) {
                     // Sized where the item comes nearest the eye.
                     const float nearest = std::max(std::sqrt(d2) - radius, nearClip);
-                    const float px = 0.5f * it.scale * pixelsPerMetre(float(h), fov, nearest);
+                    const float px = roundRadius(kind, it) * pixelsPerMetre(float(h), fov, nearest);
                     level = primitiveLevel(kind, px, detail.previous(it.renderer));
                     if (it.renderer) detail.remember(it.renderer, level);
                 }

@@ -79,7 +79,9 @@ public:
 private:
     struct TerrainMesh;
     void drawCamera(const FrameScene& scene, const CameraItem& cam, const RenderTarget& target);
-    void renderShadowMap(const FrameScene& scene, const CameraItem* main);
+    // `mainHeight`: the main view's height in pixels, which sizes the
+    // casters' outlines on screen.
+    void renderShadowMap(const FrameScene& scene, const CameraItem* main, int mainHeight);
     void drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos, const FrameScene& scene);
     GpuMesh* terrainMesh(const TerrainItem& t);
     // Groups the model parts inside `visible` into one batch per part and

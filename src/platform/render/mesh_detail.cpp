@@ -29,16 +29,16 @@ bool hasPrimitiveLevels(MeshKind kind) {
     return kind == MeshKind::Cylinder || kind == MeshKind::Sphere || kind == MeshKind::Capsule;
 }
 
-int primitiveLevel(MeshKind kind, float radiusPx, int previous) {
-    if (!hasPrimitiveLevels(kind) || !(radiusPx >= 0)) return 0;
-    const int plain = coarsestWithin(radiusPx, kOutlineErrorPx);
+int primitiveLevel(MeshKind kind, float radiusPx, int previous, float errorPx) {
+    if (!hasPrimitiveLevels(kind) || !(radiusPx >= 0) || !(errorPx > 0)) return 0;
+    const int plain = coarsestWithin(radiusPx, errorPx);
     if (previous < 0 || previous >= kPrimitiveLevels || plain == previous) return plain;
     if (plain > previous) {
         // Coarser only once clearly inside the coarser level's range.
-        return std::max(previous, coarsestWithin(radiusPx, kOutlineErrorPx * (1 - kDetailMargin)));
+        return std::max(previous, coarsestWithin(radiusPx, errorPx * (1 - kDetailMargin)));
     }
     // Finer only once clearly outside the current level's range.
-    return radiusPx * outlineError(previous) <= kOutlineErrorPx * (1 + kDetailMargin) ? previous : plain;
+    return radiusPx * outlineError(previous) <= errorPx * (1 + kDetailMargin) ? previous : plain;
 }
 
 int modelLevel(float distance, int previous) {

@@ -24,18 +24,22 @@ namespace rk::gl {
 // the widest points stay on the axes).
 inline constexpr int kPrimitiveLevels = 4;
 inline constexpr int kPrimitiveSegments[kPrimitiveLevels] = {16, 12, 8, 4};
-// Largest outline error allowed, in pixels (or shadow texels).
+// Largest outline error allowed, in pixels. A shadow's edge is blurred over
+// a texel by the map's filtering and falls on textured ground, so a caster
+// may stray a whole pixel (or texel) before its shadow shows it.
 inline constexpr float kOutlineErrorPx = 0.5f;
+inline constexpr float kShadowOutlineErrorPx = 1.0f;
 // How far past a boundary (as a fraction of it) an item must go to switch.
 inline constexpr float kDetailMargin = 0.2f;
 
 // True for the kinds that have coarser levels.
 bool hasPrimitiveLevels(MeshKind kind);
 
-// The level (0 = finest) for a round primitive whose bounding radius spans
-// `radiusPx` pixels, given the level it had last frame (-1: none). Kinds
-// without levels always get 0.
-int primitiveLevel(MeshKind kind, float radiusPx, int previous);
+// The level (0 = finest) for a round primitive whose round outline has a
+// radius of `radiusPx` pixels, given the level it had last frame (-1:
+// none), allowing an outline error of `errorPx`. Kinds without levels
+// always get 0.
+int primitiveLevel(MeshKind kind, float radiusPx, int previous, float errorPx = kOutlineErrorPx);
 
 // Model parts: level 0 is the full mesh, level k > 0 the clustered one of
 // `lowDetailCell(node, k)` (model_detail.h), used from kModelDistances[k]

@@ -51,6 +51,9 @@ TEST(MeshDetail, RoundPrimitivesTakeTheCoarsestLevelThatKeepsTheirOutline) {
     for (const Case& c : cases)
         EXPECT_EQ(primitiveLevel(c.kind, c.radiusPx, c.previous), c.level)
             << "kind " << int(c.kind) << " radius " << c.radiusPx << " previous " << c.previous;
+    // The shadow pass allows a whole texel.
+    EXPECT_EQ(primitiveLevel(MeshKind::Cylinder, 10, -1, rk::gl::kShadowOutlineErrorPx), 2);
+    EXPECT_EQ(primitiveLevel(MeshKind::Cylinder, 10, -1, 0), 0) << "no error allowed: the finest";
 }
 
 TEST(MeshDetail, AnItemHoveringAtASwitchingPointChangesLevelAtMostOnce) {
