@@ -940,9 +940,10 @@ void PhysicsWorld::step(float dt) {
             Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const bool swap = c1->loadOrder() < c0->loadOrder();
-            TouchPoint t;
+            // Made in place: a copy of a whole point was a tenth of the step.
+            TouchPoint& t = touches.emplace_back();
             t.key = swap ? PairKey{c1->loadOrder(), c0->loadOrder()} : PairKey{c0->loadOrder(), c1->loadOrder()};
-            t.seq = uint32_t(touches.size());
+            t.seq = uint32_t(touches.size() - 1);
             t.a = swap ? c1 : c0;
             t.b = swap ? c0 : c1;
             t.trigger = trig;
@@ -950,7 +951,6 @@ void PhysicsWorld::step(float dt) {
             Vec3 p = (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
             Vec3 n = fromBt(pt.m_normalWorldOnB);  // from body 1 towards body 0
             t.point = {p, swap ? -n : n};
-            touches.push_back(t);
         }
     }
     // Sorted as small (key, manifold order) entries rather than whole points.
@@ -973,14 +973,16 @@ void PhysicsWorld::step(float dt) {
         cur.push_back({order[i].key, &touches[order[i].seq], from, points.size()});
         i = j;
     }
+    // Both lists are sorted by key and asked in key order: each lookup goes
+    // on from where the last one stopped.
+    size_t prevAt = 0, curAt = 0;
     auto findPrev = [&](const PairKey& k) -> const PairState* {
-        auto it = std::lower_bound(b.pairs.begin(), b.pairs.end(), k,
-                                   [](const std::pair<PairKey, PairState>& x, const PairKey& y) { return x.first < y; });
-        return it != b.pairs.end() && it->first == k ? &it->second : nullptr;
+        while (prevAt < b.pairs.size() && b.pairs[prevAt].first < k) ++prevAt;
+        return prevAt < b.pairs.size() && b.pairs[prevAt].first == k ? &b.pairs[prevAt].second : nullptr;
     };
     auto findCur = [&](const PairKey& k) -> const CurrentPair* {
-        auto it = std::lower_bound(cur.begin(), cur.end(), k, [](const CurrentPair& x, const PairKey& y) { return x.key < y; });
-        return it != cur.end() && it->key == k ? &*it : nullptr;
+        while (curAt < cur.size() && cur[curAt].key < k) ++curAt;
+        return curAt < cur.size() && cur[curAt].key == k ? &cur[curAt] : nullptr;
     };
 
     // Compare with the last step.

@@ -101,9 +101,13 @@ bool SceneRenderer::init(std::string& error) {
         const int levels = hasPrimitiveLevels(MeshKind(k)) ? kPrimitiveLevels : 1;
         for (int l = 0; l < levels; ++l) {
             auto& mesh = meshes_[size_t(k)][size_t(l)];
+            auto& shadow = shadowMeshes_[size_t(k)][size_t(l)];
             mesh = std::make_unique<GpuMesh>();
+            shadow = std::make_unique<GpuMesh>();
             MeshData d = makePrimitive(MeshKind(k), l);
-            if (!d.indices.empty()) mesh->upload(d);
+            if (d.indices.empty()) continue;
+            mesh->upload(d);
+            shadow->upload(weldPositions(d));
         }
     }
 
@@ -273,7 +277,8 @@ void SceneRenderer::batchModels(const FrameScene& scene, Vec3 eye, Vec3 detailEy
             const bool blend = it.model && part.material >= 0 && size_t(part.material) < it.model->materials.size() &&
                                it.model->materials[size_t(part.material)].blend;
             if (shadow && blend) continue;
-            GpuMesh* mesh = modelMeshes_.mesh(it.model, part, level, cell);
+            GpuMesh* mesh = shadow ? modelMeshes_.shadowMesh(it.model, part, level, cell)
+                                   : modelMeshes_.mesh(it.model, part, level, cell);
             if (!mesh) continue;
             auto [slot, fresh] = batchOf_.try_emplace(mesh, batches_.size());
             if (fresh) batches_.push_back({mesh, blend, it.castShadows, {}});
@@ -292,14 +297,14 @@ void SceneRenderer::drawBatches(bool blend) {
     }
 }
 
-void SceneRenderer::drawPrimitiveRuns(MeshKind kind) {
+void SceneRenderer::drawPrimitiveRuns(MeshKind kind, bool shadow) {
     for (size_t a = 0; a < drawOrder_.size();) {
         const int level = drawOrder_[a].level;
         scratch_.clear();
         size_t b = a;
         for (; b < drawOrder_.size() && drawOrder_[b].level == level; ++b) scratch_.push_back(*drawOrder_[b].instance);
         a = b;
-        GpuMesh* mesh = meshes_[size_t(kind)][size_t(level)].get();
+        GpuMesh* mesh = (shadow ? shadowMeshes_ : meshes_)[size_t(kind)][size_t(level)].get();
         if (!mesh || mesh->empty()) continue;
         mesh->draw(scratch_);
         stats_.drawCalls++;
@@ -383,7 +388,7 @@ void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* m
         // Planes are open and still cast from either side.
         if (kind == MeshKind::Plane) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
-        drawPrimitiveRuns(kind);
+        drawPrimitiveRuns(kind, true);
     }
     glDisable(GL_CULL_FACE);
     batchModels(scene, focus, main->position, true, [&](Vec3 c, float r) { return fr.sphereVisible(c, r); },
