@@ -142,6 +142,8 @@ void runScene(benchmark::State& state, Bench which, bool full) {
     state.counters["p95_ms"] = percentile(ms, 0.95);
     state.counters["instances"] = double(st.instancesDrawn);
     state.counters["draw_calls"] = double(st.drawCalls);
+    state.counters["triangles"] = double(st.trianglesDrawn);
+    state.counters["shadow_triangles"] = double(st.shadowTriangles);
     state.counters["cameras"] = double(st.cameras);
     state.counters["render_scale"] = scale;
     gMedian[int(which)][full ? 1 : 0] = percentile(ms, 0.5);

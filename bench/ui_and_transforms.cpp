@@ -28,12 +28,12 @@ std::unique_ptr<rk::Engine> uiEngine() {
                              cv->setActive(c < 4);
                              for (int p = 0; p < 10; ++p) {
                                  auto* panel = s->createObject("Panel" + std::to_string(p), cv);
-                                 panel->addComponent<rk::UiRect>()->anchoredPosition = {float(p * 10), 0};
+                                 panel->addComponent<rk::UiRect>()->setAnchoredPosition({float(p * 10), 0});
                                  for (int i = 0; i < 10; ++i) {
                                      auto* el = s->createObject("E" + std::to_string(i), panel);
                                      auto* r = el->addComponent<rk::UiRect>();
-                                     r->anchoredPosition = {float(i * 5), float(i * 3)};
-                                     r->sizeDelta = {20, 20};
+                                     r->setAnchoredPosition({float(i * 5), float(i * 3)});
+                                     r->setSizeDelta({20, 20});
                                      el->addComponent<rk::UiImage>();
                                  }
                              }

@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 bin=${1:-build/release/rockyard}
 out=docs/screenshots
 mkdir -p "$out"
+# Pictures written from here on are compressed at the end.
+started=$(mktemp)
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # The lines that open level N with its briefing closed and no first-time help.
 level_start() {
@@ -28,13 +30,6 @@ screenshot $out/main_menu.png
 press /Canvas/MainPanel/Levels
 frames 2
 screenshot $out/main_menu_levels.png
-screen 2400 1080
-frames 1
-screenshot $out/main_menu_levels_2400x1080.png
-screen 1280 720
-load ModeSelection
-frames 3
-screenshot $out/mode_selection.png
 load LevelSelection
 frames 3
 press /Canvas/Grid/Level6
@@ -46,7 +41,6 @@ run <<SIM
 pref set levelseleted 1
 load GamePlay
 frames 3
-screenshot $out/level_01_first_help.png
 press /UI/FirstHelp/Dim/Card/OK
 frames 2
 press /UI/Briefing/Card/OK
@@ -79,14 +73,7 @@ wait 1
 screenshot $out/level_02_excavator.png
 SIM
 
-# The play HUD of levels 1 and 7, and of level 9 with its mountain view.
-for n in 1 7; do
-run <<SIM
-$(level_start $n)
-wait 2
-screenshot $out/level_$(printf %02d $n)_hud.png
-SIM
-done
+# Level 9's HUD with its mountain view.
 run <<SIM
 $(level_start 9)
 down /Levels/L9/Machines/TruckSet/TruckPanel/Gas
@@ -102,7 +89,7 @@ frames 3
 screenshot $out/level_complete.png
 SIM
 
-for n in 1 2 3 4 5 6 7 8 9 10; do
+for n in 3 5 6 7; do
 run <<SIM
 $(level_start $n)
 wait 2
@@ -177,11 +164,6 @@ wait 3
 screenshot $out/camera_heli_orbit_view.png
 SIM
 
-run <<SIM
-load-file scenes/TestTrack.json
-steps 25
-call /Controls TruckControls.CarAccelForward 1
-wait 2.5
-screenshot $out/test_track.png
-SIM
+find "$out" -name '*.png' -newer "$started" -print0 | xargs -0 -r -P4 -n1 ./tools/compress_png.sh
+rm -f "$started"
 ls "$out"

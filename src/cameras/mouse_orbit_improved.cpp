@@ -82,6 +82,7 @@ void MouseOrbitImproved::onAfterFrame() {
     const rk::Vec3 position = rotation * rk::Vec3{0.0f, 0.0f, -distance} + target->position();
     obj().setRotation(rotation);
     obj().setPosition(position);
+    ++placements_;
 }
 
 void MouseOrbitImproved::AvoidCollisions() {

@@ -5,6 +5,8 @@
 // yaw is free, and the camera follows the target rigidly.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/math/math.h"
@@ -47,6 +49,9 @@ public:
     float pitch() const { return y; }
     int controlFinger() const { return joyStickTouchId; }
     rk::Vec3 lastWallHit() const { return wallHitPos; }
+    // How many times the orbit step has placed the camera, so a component
+    // after it can tell a frame in which it held still.
+    uint64_t placements() const { return placements_; }
 
 private:
     bool outsideDragRect(rk::Vec2 p) const;
@@ -63,4 +68,5 @@ private:
     int joyStickTouchId2 = -1;
     int joyStickTouchId3 = -1;
     int ff = 0;
+    uint64_t placements_ = 0;
 };

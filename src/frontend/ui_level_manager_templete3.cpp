@@ -48,12 +48,26 @@ void UI_LevelManager_Templete3::selectLevel(rk::GameObject* buttonImage) {
     } else {
         rk::skipOnce(*this, "Level_Obj_Text has no text element");
     }
+    showPicture(k);
     const bool locked = temp > prefs.getInt(PrefKeys::UnLockedLevels);
     if (auto* mark = frontend::lockMark(*this, buttonImage, "button " + buttonImage->path())) mark->setActive(locked);
     if (!Level_Image_Display)
         rk::reportMissingRef(*this, "Level_Image_Display");
     else if (auto* mark = frontend::lockMark(*this, Level_Image_Display, "Level_Image_Display"))
         mark->setActive(locked);
+}
+
+// A locked level shows its picture too: its lock mark lies over it.
+void UI_LevelManager_Templete3::showPicture(int index) {
+    if (NormalImages.empty() || !Level_Image_Display) return;  // no pictures given; a missing display is told by the caller
+    if (index >= int(NormalImages.size()) || NormalImages[index].empty()) {
+        rk::reportMissingRef(*this, rk::entryName("NormalImages", index));
+        return;
+    }
+    if (auto* image = Level_Image_Display->getComponent<rk::UiImage>())
+        image->sprite = NormalImages[index];
+    else
+        rk::skipOnce(*this, "Level_Image_Display has no image");
 }
 
 void UI_LevelManager_Templete3::OnSelect() {

@@ -1,5 +1,6 @@
 // Level-selection layout: a grid of level buttons with a lock mark each, a
-// large lock mark and the objectives text of the chosen level.
+// large picture of the chosen level with its own lock mark, and the level's
+// objectives text.
 #pragma once
 
 #include <array>
@@ -18,7 +19,9 @@ public:
     rk::GameObject* lockedDialog = nullptr;
     rk::GameObject* Level_Image_Display = nullptr;  // large picture; child 0 is the large lock mark
     rk::GameObject* Level_Obj_Text = nullptr;       // a text element for the objectives
-    std::vector<rk::Sprite> NormalImages;           // nothing reads them
+    // One picture per level (index = level - 1), shown in Level_Image_Display
+    // when that level is chosen; left empty, the picture stays as it is.
+    std::vector<rk::Sprite> NormalImages;
     std::vector<rk::GameObject*> levelNumbers;      // buttons in level order; child 0 is the lock mark
 
     void onStart() override;
@@ -32,6 +35,8 @@ public:
     void ObjectivesText();
 
 private:
+    void showPicture(int index);
+
     int temp = 1;  // the chosen level number
     std::array<std::string, 10> obj_Text = {
         "Hello This is level one objectives",   "Hello This is level two objectives",

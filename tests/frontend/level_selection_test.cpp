@@ -231,12 +231,15 @@ TEST(LevelManagerTemplete2, WithoutTheLockMarkNothingIsPlayed) {
 
 // ---- Grid with objectives text ------------------------------------------------
 
-std::function<void(rk::Scene&)> templete3(int buttons, int listed) {
-    return [buttons, listed](rk::Scene& s) {
+// `pictures` level pictures "map1".."mapN" for the large picture "Display".
+std::function<void(rk::Scene&)> templete3(int buttons, int listed, int pictures = 0) {
+    return [buttons, listed, pictures](rk::Scene& s) {
         auto* t = s.createObject("Levels")->addComponent<UI_LevelManager_Templete3>();
         auto all = grid(s, buttons);
         t->levelNumbers.assign(all.begin(), all.begin() + listed);
         t->Level_Image_Display = s.createObject("Display");
+        t->Level_Image_Display->addComponent<rk::UiImage>()->sprite = {"cover"};
+        for (int i = 1; i <= pictures; ++i) t->NormalImages.push_back({"map" + std::to_string(i)});
         s.createObject("BigLock", t->Level_Image_Display)->setActive(false);
         t->Level_Obj_Text = s.createObject("Objectives");
         t->Level_Obj_Text->addComponent<rk::UiText>();
@@ -246,8 +249,8 @@ std::function<void(rk::Scene&)> templete3(int buttons, int listed) {
 }
 
 struct Grid3 : Screen {
-    explicit Grid3(int unlocked, int buttons = 10, int listed = 10)
-        : Screen(templete3(buttons, listed), [unlocked](rk::PrefStore& p) {
+    explicit Grid3(int unlocked, int buttons = 10, int listed = 10, int pictures = 0)
+        : Screen(templete3(buttons, listed, pictures), [unlocked](rk::PrefStore& p) {
               if (unlocked) p.setInt(PrefKeys::UnLockedLevels, unlocked);
           }) {}
     UI_LevelManager_Templete3& t() { return comp<UI_LevelManager_Templete3>("/Levels"); }
@@ -255,6 +258,7 @@ struct Grid3 : Screen {
     std::string objectives() { return at("/Objectives")->getComponent<rk::UiText>()->text; }
     bool bigLock() { return at("/Display/BigLock")->activeSelf(); }
     bool lock(int level) { return at("/Grid/L" + std::to_string(level) + "/Lock")->activeSelf(); }
+    std::string picture() { return at("/Display")->getComponent<rk::UiImage>()->sprite.name; }
 };
 
 TEST(LevelManagerTemplete3, FirstStartClearsOnlyLevelOne) {
@@ -284,6 +288,28 @@ TEST(LevelManagerTemplete3, ClickingAButtonChoosesItsLevel) {
         w.t().OnSelect();
         EXPECT_EQ(w.at("/LockedDialog")->activeSelf(), c.locked) << c.level;
         EXPECT_EQ(w.sceneAfterNextFrame(), c.locked ? "" : "GamePlay") << c.level;
+    }
+}
+
+TEST(LevelManagerTemplete3, TheLargePictureShowsTheChosenLevelLockedOrNot) {
+    struct Case {
+        const char* name;
+        int pictures;
+        std::vector<int> clicks;
+        std::string shown;
+        int missingLines;  // lines naming NormalImages
+    } cases[] = {
+        {"open level", 10, {1}, "map1", 0},
+        {"locked level, under its lock", 10, {1, 7}, "map7", 0},
+        {"no pictures: left as the scene has it", 0, {7}, "cover", 0},
+        {"short list: the last one shown stays", 3, {2, 5}, "map2", 1},
+    };
+    for (auto& c : cases) {
+        Grid3 w(1, 10, 10, c.pictures);
+        for (int level : c.clicks) w.click(level);
+        EXPECT_EQ(w.picture(), c.shown) << c.name;
+        EXPECT_EQ(w.bigLock(), c.clicks.back() > 1) << c.name;
+        EXPECT_EQ(w.logCount("NormalImages["), c.missingLines) << c.name;
     }
 }
 

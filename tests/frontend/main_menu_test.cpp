@@ -231,8 +231,8 @@ void buildMenuWithButtons(rk::Scene& s) {
                       bool passSelf) {
         auto* o = s.createObject(name, parent);
         auto* r = o->addComponent<rk::UiRect>();
-        r->anchoredPosition = pos;
-        r->sizeDelta = {80, 80};
+        r->setAnchoredPosition(pos);
+        r->setSizeDelta({80, 80});
         o->addComponent<rk::UiImage>();
         rk::ActionCall call;
         call.target = s.findPath("/Menu");

@@ -2,13 +2,17 @@
 // with its back to a hill: whichever way the player turns the chase camera,
 // and in the working view, the camera stays above the ground and the chase
 // camera keeps its target in sight (before, it sank into the hill and the
-// sky showed through the ground).
+// sky showed through the ground). And driven round a corner by the keys, every
+// machine ends with its chase camera behind it (before, the camera kept its
+// world heading and showed the machine from the side after a turn).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "app/game_controls.h"
 #include "cameras/mouse_orbit_improved.h"
+#include "platform/window/control_bindings.h"
 #include "platform/physics/ground_clearance.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_components.h"
@@ -105,6 +109,50 @@ TEST_P(ChaseCamera, StaysAboveTheGroundWithItsBackToAHill) {
     ASSERT_TRUE(work && work->activeInScene()) << m.work << " is not shown after View";
     EXPECT_FALSE(chase->activeInScene());
     check(work, "working view", false);
+}
+
+// Degrees between `o`'s heading and the way `cam` looks across the ground.
+float offHeading(const rk::GameObject* o, const rk::GameObject* cam) {
+    const Vec3 f = o->forward(), look = cam->forward();
+    return std::fabs(rk::deltaAngle(std::atan2(f.x, f.z) * rk::kRad2Deg, std::atan2(look.x, look.z) * rk::kRad2Deg));
+}
+
+TEST_P(ChaseCamera, ComesBehindTheMachineAfterAKeyboardTurn) {
+    const Machine& m = GetParam();
+    if (std::string(m.machine) == "Machines/Helicopter") GTEST_SKIP() << "flies; its chase camera is SmoothFollow";
+    rktest::Level L(m.level);
+    ASSERT_TRUE(L.ok);
+    rk::ControlBindings keys{L.engine, rk::app::gameControlBindings()};
+    L.engine.addSystem(&keys);
+    rk::GameObject* machine = L.at(m.machine);
+    rk::GameObject* chase = L.at(m.chase);
+    ASSERT_TRUE(machine && chase);
+    // The excavator's upper part turned to the side, as towards a bin: the
+    // view goes with the tracks, which is the way W drives.
+    rk::GameObject* upper =
+        std::string(m.machine) == "Machines/Excavator" ? L.at(std::string(m.machine) + "/Upper") : nullptr;
+    if (upper) upper->setLocalEulerAngles({0, 90, 0});
+    L.put(machine, {kSpotX, groundAt(L.engine, {kSpotX, 0, kSpotZ}) + m.lift, kSpotZ}, 0);
+    L.seconds(2);
+    EXPECT_LT(offHeading(machine, chase), 5) << "behind it at the start";
+
+    // W and D held until the machine faces east, then let go.
+    L.engine.input.keyDown("W");
+    L.engine.input.keyDown("D");
+    float turned = 0;
+    for (int f = 0; f < 1500 && turned < 90; ++f) {
+        L.frames(1);
+        float h = machine->eulerAngles().y;
+        turned = h > 180 ? h - 360 : h;
+    }
+    L.engine.input.keyUp("W");
+    L.engine.input.keyUp("D");
+    ASSERT_GE(turned, 90) << "the machine did not turn";
+    // Within two seconds of the turn the camera is behind it.
+    L.seconds(2);
+    EXPECT_LT(offHeading(machine, chase), 10) << "the chase camera did not come round behind";
+    if (upper) EXPECT_GT(offHeading(upper, chase), 60) << "it followed the upper part, not the tracks";
+    L.engine.removeSystem(&keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, ChaseCamera, ::testing::ValuesIn(kMachines),

@@ -3,6 +3,8 @@
 // bodies, one loader, briefing and stage machine per level).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -165,6 +167,38 @@ TEST(GameScenes, LevelTenAdvancesToLevelOneAndFreeDrivePlaysTheStoredLevel) {
     cfg.gameRoot = gameDir().string();
     std::ostringstream out, err;
     EXPECT_EQ(rk::app::runSimFile(RK_TEST_FIXTURES "/levels/level_end.sim", cfg, out, err), 0) << out.str() << err.str();
+}
+
+// The level tiles as the store stands: on the main menu each tile shows its
+// open mark or its padlock, never both; on the level-selection screen the
+// large picture shows the chosen level's map, under the padlock while that
+// level is locked (that screen opens level 1 only, whatever was completed).
+TEST(GameScenes, LevelTilesShowOneMarkAndThePreviewTheChosenMap) {
+    for (int completed : {0, 1, 4, 10, 11}) {  // 0: key missing
+        std::ostringstream sim;
+        if (completed) sim << "pref set level_completed " << completed << "\n";
+        sim << "load MainMenu\nframes 2\npress /Canvas/MainPanel/Levels\nframes 1\n";
+        for (int n = 1; n <= 10; ++n) {
+            const bool open = n <= std::max(completed, 1);
+            sim << "expect active /Canvas/LevelPanel/Grid/Level" << n << "/Open " << (open ? "true" : "false") << "\n"
+                << "expect active /Canvas/LevelPanel/Locks/Lock" << n << " " << (open ? "false" : "true") << "\n";
+        }
+        sim << "load LevelSelection\nframes 2\n";
+        for (int n : {3, 1, 10}) {
+            char map[16];
+            std::snprintf(map, sizeof map, "level_map_%02d", n);
+            const char* locked = n > 1 ? "true" : "false";
+            sim << "press /Canvas/Grid/Level" << n << "\nframes 1\n"
+                << "expect field /Canvas/Preview UiImage.sprite \"" << map << "\"\n"
+                << "expect active /Canvas/Preview/Lock " << locked << "\n"
+                << "expect active /Canvas/Grid/Level" << n << "/Lock " << locked << "\n";
+        }
+        rk::app::SimConfig cfg;
+        cfg.gameRoot = gameDir().string();
+        std::ostringstream out, err;
+        EXPECT_EQ(rk::app::runSimText(sim.str(), "tiles.sim", cfg, out, err), 0)
+            << "level_completed " << completed << "\n" << out.str() << err.str();
+    }
 }
 
 // A finger on a locked entry of the main menu picks nothing; Escape gives

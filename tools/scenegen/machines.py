@@ -33,10 +33,15 @@ def clearance(pivot=None):
 
 
 def orbit_cam(distance, height, pitch=20):
+    """The chase camera: an orbit the player turns by dragging, brought back
+    behind the machine's heading (its root: for the excavator the tracks, not
+    the turning upper part) a moment after the drag, then kept out of the
+    ground."""
     return O("OrbitCam", pos=(0, height, -distance), euler=(pitch, 0, 0),
              comps=[C("Camera", depth=1, fieldOfView=60, farClip=900),
                     C("MouseOrbitImproved", PlayerCamTarget="./CamTarget", distance=distance,
                       yMinLimit=-10, yMaxLimit=80, **MARKERS),
+                    C("ChaseHeading", heading="."),
                     clearance("./CamTarget")])
 
 

@@ -156,11 +156,16 @@ def level_selection():
         # The grid from the left edge, the preview and objectives from the right:
         # apart at every width.
         O("Grid", comps=[rect((0, 0.5), (40, 0), (760, 300))], kids=buttons),
-        O("Preview", comps=[rect((1, 0.5), (-30, 40), (340, 220)), C("UiImage", color=[0.15, 0.2, 0.25, 1])],
-          kids=[O("Lock", active=False, comps=[rect((0.5, 0.5), (0, 0), (340, 220)),
+        # The chosen level's map (level 1 until a tile is chosen); a locked
+        # level's map shows dimmed under its padlock.
+        O("Preview", comps=[rect((1, 0.5), (-40, 40), (320, 220)),
+                            C("UiImage", sprite=level_maps.sprite(1), color=[1, 1, 1, 1])],
+          kids=[O("Lock", active=False, comps=[rect((0.5, 0.5), (0, 0), (320, 220)),
                                                 C("UiImage", color=[0, 0, 0, 0.6], raycastTarget=False)],
-                  kids=[label("LOCKED", 30)])]),
-        text_el("Objectives", (1, 0.5), (-30, -120), (340, 80), "Hello This is level one objectives", font=20),
+                  kids=[picture("Padlock", "icon-lock", (0.5, 0.5), (0, 22), (84, 84), color=(1, 0.9, 0.85, 1)),
+                        text_el("Text", (0.5, 0.5), (0, -48), (300, 40), "LOCKED", font=30,
+                                color=[1, 0.8, 0.8, 1])])]),
+        text_el("Objectives", (1, 0.5), (-40, -120), (320, 80), "Hello This is level one objectives", font=20),
         button("Play", (1, 0), (-30, 30), (240, 80), "PLAY", [call(lm, "OnSelect", component="UI_LevelManager_Templete3")],
                font=32),
         button("Back", (0, 0), (30, 30), (200, 70), "BACK", [call(lm, "OnBack", component="UI_LevelManager_Templete3")],
@@ -175,7 +180,7 @@ def level_selection():
         menu_camera(), ui,
         O("LevelManager", comps=[
             C("UI_LevelManager_Templete3", lockedDialog="/Canvas/LockedDialog", Level_Image_Display="/Canvas/Preview",
-              Level_Obj_Text="/Canvas/Objectives",
+              Level_Obj_Text="/Canvas/Objectives", NormalImages=[level_maps.sprite(n) for n in range(1, 11)],
               levelNumbers=["/Canvas/Grid/Level%d" % n for n in range(1, 11)]),
             C("LevelSelectionScript"), C("level_enabled")]),
     ]}

@@ -67,7 +67,8 @@ def shared_ui():
             text_el("Text", (0.5, 0.5), (0, 20), (600, 160),
                     "Gas and Reverse drive (W, S), Left and Right steer (A, D). Keys T F G H move the "
                     "left stick, I J K L the right one. Drag the middle of the screen to look round; "
-                    "View looks out of the cab. Follow the arrows.", font=22),
+                    "View looks out of the cab. The cyan arrow on the compass points where Gas drives.",
+                    font=22),
             button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1"), back=True),
         ], sort=17),
         _card("Help2", "More help", [

@@ -25,7 +25,7 @@ struct Cluster {
 
 }  // namespace
 
-float lowDetailCell(const ModelNode& node) { return node.radius * 0.09f; }
+float lowDetailCell(const ModelNode& node, int level) { return node.radius * 0.09f * float(level); }
 
 ModelPart lowDetailPart(const ModelPart& part, float cell) {
     if (!(cell > 0) || part.indices.empty()) return part;

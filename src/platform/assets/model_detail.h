@@ -13,8 +13,9 @@ namespace rk {
 // node's own frame. cell <= 0 (or a part without triangles) returns a copy.
 ModelPart lowDetailPart(const ModelPart& part, float cell);
 
-// The cell a node's far parts are made with: a fixed fraction of its
-// bounding radius, so a unit-sized tyre and a truck body lose alike.
-float lowDetailCell(const ModelNode& node);
+// The cell a node's parts are made with at a lower level (1, 2, ...): a
+// fixed fraction of its bounding radius per level, so a unit-sized tyre and
+// a truck body lose alike.
+float lowDetailCell(const ModelNode& node, int level = 1);
 
 }  // namespace rk

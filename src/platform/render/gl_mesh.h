@@ -28,6 +28,7 @@ public:
     void upload(const MeshData& data);
     bool empty() const { return indexCount_ == 0; }
     float boundingRadius() const { return radius_; }
+    size_t triangleCount() const { return size_t(indexCount_) / 3; }
     // Uploads the instances and draws them all.
     void draw(const std::vector<Instance>& instances);
     void draw(const Instance* instances, size_t count);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/mesh_detail.h"
 #include "platform/render/render_components.h"
 
 namespace rk::gl {
@@ -145,13 +146,16 @@ MeshData makeCapsule(int rings, int segments) {
     return m;
 }
 
-MeshData makePrimitive(MeshKind kind) {
+MeshData makePrimitive(MeshKind kind, int level) {
+    // Rings follow the segments, so every level keeps the same angular step
+    // round the circle and over the pole.
+    const int seg = kPrimitiveSegments[std::clamp(level, 0, kPrimitiveLevels - 1)];
     switch (kind) {
         case MeshKind::Box: return makeBox();
         case MeshKind::Plane: return makePlane();
-        case MeshKind::Sphere: return makeSphere();
-        case MeshKind::Cylinder: return makeCylinder();
-        case MeshKind::Capsule: return makeCapsule();
+        case MeshKind::Sphere: return makeSphere(seg / 2, seg);
+        case MeshKind::Cylinder: return makeCylinder(seg);
+        case MeshKind::Capsule: return makeCapsule(seg / 4, seg);
         default: return {};
     }
 }

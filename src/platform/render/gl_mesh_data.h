@@ -45,7 +45,9 @@ MeshData makeSphere(int rings = 8, int segments = 16);
 MeshData makeCylinder(int segments = 16);
 MeshData makeCapsule(int rings = 4, int segments = 16);
 // The primitive of a renderer's mesh kind (an empty mesh for None/Terrain).
-MeshData makePrimitive(MeshKind kind);
+// Round kinds come in coarser levels (mesh_detail.h's segment counts; level
+// 0 is the finest); the others ignore the level.
+MeshData makePrimitive(MeshKind kind, int level = 0);
 
 // Heightfield terrain in the terrain object's own space: the grid of
 // `resolution` x `resolution` samples (row by row along z, each 0..1) spans

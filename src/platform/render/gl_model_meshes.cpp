@@ -21,17 +21,18 @@ std::unique_ptr<GpuMesh> upload(const ModelPart& part) {
 
 }  // namespace
 
-GpuMesh* ModelMeshes::mesh(const std::shared_ptr<const Model>& model, const ModelPart& part, float farCell) {
+GpuMesh* ModelMeshes::mesh(const std::shared_ptr<const Model>& model, const ModelPart& part, int level, float cell) {
     auto& slot = meshes_[&part];
-    if (!slot.mesh) {
+    if (!slot.levels[0]) {
         slot.model = model;
-        slot.mesh = upload(part);
+        slot.levels[0] = upload(part);
     }
-    if (farCell > 0) {
-        if (!slot.far) slot.far = upload(lowDetailPart(part, farCell));
-        if (!slot.far->empty()) return slot.far.get();
+    if (level > 0 && level < kModelLevels && cell > 0) {
+        auto& lower = slot.levels[level];
+        if (!lower) lower = upload(lowDetailPart(part, cell));
+        if (!lower->empty()) return lower.get();
     }
-    return slot.mesh->empty() ? nullptr : slot.mesh.get();
+    return slot.levels[0]->empty() ? nullptr : slot.levels[0].get();
 }
 
 Instance partInstance(const ModelItem& item, const ModelPart& part) {

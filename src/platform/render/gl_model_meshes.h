@@ -10,6 +10,7 @@
 #include "platform/assets/model_file.h"
 #include "platform/render/gl_mesh.h"
 #include "platform/render/gl_scene_gather.h"
+#include "platform/render/mesh_detail.h"
 
 namespace rk::gl {
 
@@ -20,22 +21,18 @@ struct PartBatch {
     std::vector<Instance> instances;
 };
 
-// Beyond this distance from the eye (metres) a model node draws its lower
-// level of detail (model_detail.h): a truck there is a few dozen pixels tall.
-inline constexpr float kLowDetailDistance = 60.0f;
-
 class ModelMeshes {
 public:
-    // The part's mesh; `farCell` > 0 asks for its lower level of detail
-    // made with that cell (made once, kept with the full one).
-    GpuMesh* mesh(const std::shared_ptr<const Model>& model, const ModelPart& part, float farCell = 0);
+    // The part's mesh at a level of detail (mesh_detail.h; 0 = full), made
+    // once from the part clustered with `cell` and kept with the full one.
+    // A level that clusters to nothing falls back to the full mesh.
+    GpuMesh* mesh(const std::shared_ptr<const Model>& model, const ModelPart& part, int level = 0, float cell = 0);
     void clear() { meshes_.clear(); }
 
 private:
     struct Slot {
         std::shared_ptr<const Model> model;  // keeps the part's memory alive
-        std::unique_ptr<GpuMesh> mesh;
-        std::unique_ptr<GpuMesh> far;
+        std::unique_ptr<GpuMesh> levels[kModelLevels];
     };
     std::map<const ModelPart*, Slot> meshes_;
 };

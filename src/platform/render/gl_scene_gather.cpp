@@ -133,6 +133,7 @@ struct Walker {
         fill(it.instance, world, &r, textureTiling(r.texture, r.mesh, s));
         it.centre = {world[3].x, world[3].y, world[3].z};
         it.scale = std::max({s.x, s.y, s.z});
+        it.radial = std::max(s.x, s.z);
         it.castShadows = r.castShadows;
         it.renderer = &r;
         auto& bucket = r.color.a < 0.999f ? out.transparent : out.opaque;
@@ -153,6 +154,7 @@ struct Walker {
         it.centre = {world[3].x, world[3].y, world[3].z};
         it.scale = std::max({s.x, s.y, s.z});
         it.castShadows = mr.castShadows;
+        it.renderer = &mr;
         out.models.push_back(std::move(it));
         for (GameObject* o : mr.replaces)
             if (o) replaced.push_back(o);

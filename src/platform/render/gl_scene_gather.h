@@ -32,6 +32,7 @@ struct DrawItem {
     Instance instance;
     Vec3 centre;        // bounding sphere, world
     float scale = 1;    // largest axis scale, times the mesh radius gives the sphere
+    float radial = 1;   // larger of the x and z scales: a cylinder's round width
     bool castShadows = true;
     const Renderer* renderer = nullptr;
 };
@@ -46,6 +47,7 @@ struct ModelItem {
     Vec3 centre;
     float scale = 1;
     bool castShadows = true;
+    const MeshRenderer* renderer = nullptr;  // names the item from frame to frame
 };
 
 struct TerrainItem {

@@ -81,9 +81,13 @@ bool SceneRenderer::init(std::string& error) {
     glGenVertexArrays(1, &skyVao_);
 
     for (int k = 0; k < kMeshKindCount; ++k) {
-        meshes_[size_t(k)] = std::make_unique<GpuMesh>();
-        MeshData d = makePrimitive(MeshKind(k));
-        if (!d.indices.empty()) meshes_[size_t(k)]->upload(d);
+        const int levels = hasPrimitiveLevels(MeshKind(k)) ? kPrimitiveLevels : 1;
+        for (int l = 0; l < levels; ++l) {
+            auto& mesh = meshes_[size_t(k)][size_t(l)];
+            mesh = std::make_unique<GpuMesh>();
+            MeshData d = makePrimitive(MeshKind(k), l);
+            if (!d.indices.empty()) mesh->upload(d);
+        }
     }
 
     const auto& names = textureNames();
@@ -148,6 +152,8 @@ void SceneRenderer::newScene(const void* scene) {
     frame_.clear();  // drops the last scene's model references
     particles_.reset();
     marks_.clear();
+    viewDetail_.clear();
+    shadowDetail_.clear();
     lastScene_ = scene;
 }
 
@@ -225,7 +231,8 @@ void SceneRenderer::layTyreMarks(float dt) {
 }
 
 template <class Visible>
-void SceneRenderer::batchModels(const FrameScene& scene, Vec3 eye, bool shadow, const Visible& visible) {
+void SceneRenderer::batchModels(const FrameScene& scene, Vec3 eye, Vec3 detailEye, bool shadow, const Visible& visible,
+                                DetailMemory& memory) {
     for (auto& b : batches_) b.instances.clear();
     batches_.clear();
     batchOf_.clear();
@@ -239,12 +246,14 @@ void SceneRenderer::batchModels(const FrameScene& scene, Vec3 eye, bool shadow, 
     std::sort(modelOrder_.begin(), modelOrder_.end());
     for (auto& [dist, i] : modelOrder_) {
         const ModelItem& it = scene.models[i];
-        const float farCell = dist > kLowDetailDistance * kLowDetailDistance ? lowDetailCell(*it.node) : 0.0f;
+        const int level = modelLevel((it.centre - detailEye).length(), memory.previous(it.renderer));
+        if (it.renderer) memory.remember(it.renderer, level);
+        const float cell = level > 0 ? lowDetailCell(*it.node, level) : 0.0f;
         for (const ModelPart& part : it.node->parts) {
             const bool blend = it.model && part.material >= 0 && size_t(part.material) < it.model->materials.size() &&
                                it.model->materials[size_t(part.material)].blend;
             if (shadow && blend) continue;
-            GpuMesh* mesh = modelMeshes_.mesh(it.model, part, farCell);
+            GpuMesh* mesh = modelMeshes_.mesh(it.model, part, level, cell);
             if (!mesh) continue;
             auto [slot, fresh] = batchOf_.try_emplace(mesh, batches_.size());
             if (fresh) batches_.push_back({mesh, blend, it.castShadows, {}});
@@ -259,10 +268,35 @@ void SceneRenderer::drawBatches(bool blend) {
         b.mesh->draw(b.instances);
         stats_.drawCalls++;
         stats_.instancesDrawn += b.instances.size();
+        stats_.trianglesDrawn += b.mesh->triangleCount() * b.instances.size();
     }
 }
 
-void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* main) {
+void SceneRenderer::drawPrimitiveRuns(MeshKind kind) {
+    for (size_t a = 0; a < drawOrder_.size();) {
+        const int level = drawOrder_[a].level;
+        scratch_.clear();
+        size_t b = a;
+        for (; b < drawOrder_.size() && drawOrder_[b].level == level; ++b) scratch_.push_back(*drawOrder_[b].instance);
+        a = b;
+        GpuMesh* mesh = meshes_[size_t(kind)][size_t(level)].get();
+        if (!mesh || mesh->empty()) continue;
+        mesh->draw(scratch_);
+        stats_.drawCalls++;
+        stats_.instancesDrawn += scratch_.size();
+        stats_.trianglesDrawn += mesh->triangleCount() * scratch_.size();
+    }
+}
+
+namespace {
+
+// The radius of a round primitive's outline: a cylinder is round in its own
+// x and z only (a long exhaust pipe is thin); spheres and capsules in all.
+float roundRadius(MeshKind kind, const DrawItem& it) { return 0.5f * (kind == MeshKind::Cylinder ? it.radial : it.scale); }
+
+}  // namespace
+
+void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* main, int mainHeight) {
     shadowValid_ = false;
     if (!shadowsEnabled || !main || !scene.sun.shadows || scene.sun.intensity <= 0) return;
     const Camera& cam = *main->camera;
@@ -283,6 +317,8 @@ void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* m
                                 -fl.z - 600.0f, -fl.z + 600.0f);
     lightViewProj_ = proj * view;
     shadowTexelWorld_ = texel;
+    const float nearClip = std::max(0.01f, cam.nearClip);
+    const float fov = std::clamp(cam.fieldOfView, 1.0f, 179.0f);
     Frustum fr(lightViewProj_);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -296,21 +332,45 @@ void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* m
     glPolygonOffset(1.5f, 2.0f);
     depthProg_.use();
     glUniformMatrix4fv(depthProg_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    const size_t before = stats_.trianglesDrawn, instancesBefore = stats_.instancesDrawn;
+    // Light-space winding is that of an unflipped (mirror) view.
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     for (int k = 0; k < kMeshKindCount; ++k) {
-        GpuMesh* mesh = meshes_[size_t(k)].get();
+        const MeshKind kind = MeshKind(k);
+        GpuMesh* mesh = meshes_[size_t(k)][0].get();
         if (!mesh || mesh->empty()) continue;
-        scratch_.clear();
+        drawOrder_.clear();
+        uint32_t seq = 0;
         for (const auto* bucket : {&scene.opaque[size_t(k)], &scene.transparent[size_t(k)]})
-            for (const DrawItem& it : *bucket)
-                if (it.castShadows && fr.sphereVisible(it.centre, mesh->boundingRadius() * it.scale))
-                    scratch_.push_back(it.instance);
-        if (!scratch_.empty()) {
-            mesh->draw(scratch_);
-            stats_.drawCalls++;
-        }
+            for (const DrawItem& it : *bucket) {
+                if (!it.castShadows || !fr.sphereVisible(it.centre, mesh->boundingRadius() * it.scale)) continue;
+                // Sized in shadow texels near the eye, where the map is
+                // magnified, and in the main view's pixels far off, where
+                // a texel is less than a pixel.
+                const float d = std::max((it.centre - main->position).length(), nearClip);
+                const float units = std::min(1.0f / texel, pixelsPerMetre(float(mainHeight), fov, d));
+                const int level = primitiveLevel(kind, roundRadius(kind, it) * units, shadowDetail_.previous(it.renderer),
+                                                 kShadowOutlineErrorPx);
+                if (it.renderer) shadowDetail_.remember(it.renderer, level);
+                drawOrder_.push_back({level, 0.0f, seq++, &it.instance});
+            }
+        if (drawOrder_.empty()) continue;
+        std::sort(drawOrder_.begin(), drawOrder_.end());
+        // A closed mesh's faces turned from the light lie behind its lit
+        // ones: culling them leaves the map as it was at half the work.
+        // Planes are open and still cast from either side.
+        if (kind == MeshKind::Plane) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        drawPrimitiveRuns(kind);
     }
-    batchModels(scene, focus, true, [&](Vec3 c, float r) { return fr.sphereVisible(c, r); });
+    glDisable(GL_CULL_FACE);
+    batchModels(scene, focus, main->position, true, [&](Vec3 c, float r) { return fr.sphereVisible(c, r); },
+                shadowDetail_);
     drawBatches(false);
+    shadowDetail_.endFrame();
+    stats_.shadowTriangles = stats_.trianglesDrawn - before;
+    stats_.instancesDrawn = instancesBefore;  // instances count the views' only
     // Terrain receives shadows but casts none: its gentle hills hardly
     // shade themselves, and leaving it out keeps the depth pass to the
     // machines instead of the whole map.
@@ -365,7 +425,9 @@ void SceneRenderer::draw(const FrameScene& scene, const RenderTarget& target) {
             main = &scene.cameras[i];
         }
     }
-    renderShadowMap(scene, main);
+    const int mainHeight =
+        main ? int(std::lround(std::clamp(main->camera->viewportH, 0.0f, 1.0f) * float(target.height))) : target.height;
+    renderShadowMap(scene, main, mainHeight);
     for (size_t i = 0; i < n; ++i) {
         if (hidden[i]) {
             stats_.camerasHidden++;
@@ -436,28 +498,40 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
     // Opaque instances front to back, so the software rasteriser's early
     // depth test skips the shading of what is hidden; terrain, which covers
     // most of the picture, comes after the machines standing on it.
-    auto drawBuckets = [&](const std::array<std::vector<DrawItem>, kMeshKindCount>& buckets, bool sort) {
+    DetailMemory& detail = viewDetail_[&cam];
+    auto drawBuckets = [&](const std::array<std::vector<DrawItem>, kMeshKindCount>& buckets, bool opaque) {
         for (int k = 0; k < kMeshKindCount; ++k) {
-            GpuMesh* mesh = meshes_[size_t(k)].get();
+            const MeshKind kind = MeshKind(k);
+            GpuMesh* mesh = meshes_[size_t(k)][0].get();
             if (!mesh || mesh->empty() || buckets[size_t(k)].empty()) continue;
-            sortKeys_.clear();
+            const bool levels = hasPrimitiveLevels(kind);
+            drawOrder_.clear();
             for (size_t i = 0; i < buckets[size_t(k)].size(); ++i) {
                 const DrawItem& it = buckets[size_t(k)][i];
-                if (!fr.sphereVisible(it.centre, mesh->boundingRadius() * it.scale)) continue;
-                const Vec3 d = it.centre - ci.position;
-                sortKeys_.push_back({d.sqrLength(), uint32_t(i)});
+                const float radius = mesh->boundingRadius() * it.scale;
+                if (!fr.sphereVisible(it.centre, radius)) continue;
+                const float d2 = (it.centre - ci.position).sqrLength();
+                int level = 0;
+                if (levels) {
+                    // Sized where the item comes nearest the eye.
+                    const float nearest = std::max(std::sqrt(d2) - radius, nearClip);
+                    const float px = roundRadius(kind, it) * pixelsPerMetre(float(h), fov, nearest);
+                    level = primitiveLevel(kind, px, detail.previous(it.renderer));
+                    if (it.renderer) detail.remember(it.renderer, level);
+                }
+                drawOrder_.push_back({level, opaque ? d2 : -d2, uint32_t(i), &it.instance});
             }
-            if (sortKeys_.empty()) continue;
-            if (sort) std::sort(sortKeys_.begin(), sortKeys_.end());
-            else std::sort(sortKeys_.begin(), sortKeys_.end(), std::greater<>());
-            scratch_.clear();
-            for (auto& [dist, i] : sortKeys_) scratch_.push_back(buckets[size_t(k)][i].instance);
-            mesh->draw(scratch_);
-            stats_.drawCalls++;
-            stats_.instancesDrawn += scratch_.size();
+            if (drawOrder_.empty()) continue;
+            if (opaque) std::sort(drawOrder_.begin(), drawOrder_.end());  // per level, front to back
+            else
+                std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Drawn& a, const Drawn& b) {
+                    return a.key != b.key ? a.key < b.key : a.seq > b.seq;  // back to front for blending
+                });
+            drawPrimitiveRuns(kind);
         }
     };
-    batchModels(scene, ci.position, false, [&](Vec3 c, float r) { return fr.sphereVisible(c, r); });
+    batchModels(scene, ci.position, ci.position, false, [&](Vec3 c, float r) { return fr.sphereVisible(c, r); },
+                detail);
     drawBatches(false);
     drawBuckets(scene.opaque, true);
     for (const TerrainItem& t : scene.terrains) {
@@ -468,6 +542,7 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
         m->draw(&t.instance, 1);
         stats_.drawCalls++;
         stats_.instancesDrawn++;
+        stats_.trianglesDrawn += m->triangleCount();
     }
     if (scene.fog.sky) drawSky(scene, ci, viewProj);
     glEnable(GL_BLEND);
@@ -480,6 +555,7 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
     drawParticles(viewProj, right, up, ci.position, scene);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    detail.endFrame();
 }
 
 void SceneRenderer::drawSky(const FrameScene& scene, const CameraItem& ci, const glm::mat4& viewProj) {

@@ -19,6 +19,7 @@
 #include "platform/render/gl_particle_sim.h"
 #include "platform/render/gl_scene_gather.h"
 #include "platform/render/gl_shader.h"
+#include "platform/render/mesh_detail.h"
 #include "platform/render/tyre_marks.h"
 
 namespace rk {
@@ -37,7 +38,9 @@ struct RenderStats {
     int cameras = 0;
     int camerasHidden = 0;  // covered by a later camera's viewport
     int drawCalls = 0;
-    size_t instancesDrawn = 0;
+    size_t instancesDrawn = 0;  // in the cameras' views
+    size_t trianglesDrawn = 0;  // every pass, the shadow map's included
+    size_t shadowTriangles = 0;
     size_t particles = 0;
     bool shadows = false;
     int width = 0, height = 0;  // pixels the 3D view was drawn at
@@ -67,15 +70,21 @@ public:
 private:
     struct TerrainMesh;
     void drawCamera(const FrameScene& scene, const CameraItem& cam, const RenderTarget& target);
-    void renderShadowMap(const FrameScene& scene, const CameraItem* main);
+    // `mainHeight`: the main view's height in pixels, which sizes the
+    // casters' outlines on screen.
+    void renderShadowMap(const FrameScene& scene, const CameraItem* main, int mainHeight);
     void drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos, const FrameScene& scene);
     GpuMesh* terrainMesh(const TerrainItem& t);
-    // Groups the model parts inside `visible` into one batch per part, the
-    // nearest items first; glass goes to its own batches unless `shadow`
-    // (the shadow pass leaves glass out).
+    // Groups the model parts inside `visible` into one batch per part and
+    // level of detail, the items nearest `eye` first; the level follows the
+    // distance from `detailEye`, remembered in `memory`. Glass goes to its
+    // own batches unless `shadow` (the shadow pass leaves glass out).
     template <class Visible>
-    void batchModels(const FrameScene& scene, Vec3 eye, bool shadow, const Visible& visible);
+    void batchModels(const FrameScene& scene, Vec3 eye, Vec3 detailEye, bool shadow, const Visible& visible,
+                     DetailMemory& memory);
     void drawBatches(bool blend);
+    // Draws `drawOrder_` (sorted by level first) in one call per level.
+    void drawPrimitiveRuns(MeshKind kind);
     // Feeds the tyre marks this frame's wheel contacts.
     void layTyreMarks(float dt);
     void drawSky(const FrameScene& scene, const CameraItem& ci, const glm::mat4& viewProj);
@@ -83,7 +92,8 @@ private:
 
     Program sceneProg_, depthProg_, particleProg_, skyProg_;
     GLuint skyVao_ = 0;
-    std::array<std::unique_ptr<GpuMesh>, kMeshKindCount> meshes_;
+    // Per kind and level of detail (only round kinds have more than one).
+    std::array<std::array<std::unique_ptr<GpuMesh>, kPrimitiveLevels>, kMeshKindCount> meshes_;
     std::map<const void*, std::unique_ptr<TerrainMesh>> terrains_;
     GLuint textures_ = 0;
     GLuint shadowTex_ = 0, shadowFbo_ = 0;
@@ -101,7 +111,22 @@ private:
     uint64_t lastGeneration_ = 0;
     RenderStats stats_;
     std::vector<Instance> scratch_;
-    std::vector<std::pair<float, uint32_t>> sortKeys_;
+    struct Drawn {
+        int level;
+        float key;     // sort key within a level (signed squared distance)
+        uint32_t seq;  // ties keep gathering order
+        const Instance* instance;
+        bool operator<(const Drawn& o) const {
+            if (level != o.level) return level < o.level;
+            if (key != o.key) return key < o.key;
+            return seq < o.seq;
+        }
+    };
+    std::vector<Drawn> drawOrder_;
+    // The level each item had last in each view, so none flickers at a
+    // switching point.
+    std::map<const Camera*, DetailMemory> viewDetail_;
+    DetailMemory shadowDetail_;
     std::vector<float> particleData_;
     ModelMeshes modelMeshes_;
     std::vector<PartBatch> batches_;

@@ -349,6 +349,25 @@ public:
         return *this;
     }
 
+    // A field read and written through the component's accessors, for
+    // settings whose writes must be seen (a UI rectangle reports its own).
+    template <class F>
+    TypeBuilder& field(const std::string& name, F (T::*getter)() const, void (T::*setter)(F)) {
+        using Codec = FieldCodec<F>;
+        FieldInfo fi;
+        fi.name = name;
+        fi.kind = Codec::kind;
+        fi.set = [getter, setter](Component* c, const json& v, FieldContext& ctx) {
+            T* t = static_cast<T*>(c);
+            F value = (t->*getter)();
+            Codec::set(value, v, ctx);
+            (t->*setter)(value);
+        };
+        fi.get = [getter](const Component* c) { return Codec::get((static_cast<const T*>(c)->*getter)()); };
+        info_.fields.push_back(std::move(fi));
+        return *this;
+    }
+
     // An int or enum field written by name in scene files ("Mode": "Orbit");
     // an index into `names` is accepted too.
     TypeBuilder& enumField(const std::string& name, int T::*member, std::vector<std::string> names) {

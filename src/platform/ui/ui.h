@@ -10,6 +10,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/core/component.h"
+#include "platform/core/scene.h"
 #include "platform/math/math.h"
 #include "platform/scene/action.h"
 
@@ -36,14 +37,24 @@ private:
     float scale_ = 1;
 };
 
-// Placement of a UI element inside its parent's rectangle.
+// Placement of a UI element inside its parent's rectangle. The settings
+// are written through setters so that a write reports itself to the scene's
+// UiRectWrites: layout then looks at the written rectangles alone instead of
+// comparing every rectangle's settings each time it is asked.
 class UiRect : public Component {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition;   // canvas units, pivot from the anchors' reference point
-    Vec2 sizeDelta{100, 100};  // canvas units, added to the anchors' span
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    // Canvas units, pivot from the anchors' reference point.
+    Vec2 anchoredPosition() const { return anchoredPosition_; }
+    // Canvas units, added to the anchors' span.
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    void setAnchorMin(Vec2 v) { write(anchorMin_, v); }
+    void setAnchorMax(Vec2 v) { write(anchorMax_, v); }
+    void setPivot(Vec2 v) { write(pivot_, v); }
+    void setAnchoredPosition(Vec2 v) { write(anchoredPosition_, v); }
+    void setSizeDelta(Vec2 v) { write(sizeDelta_, v); }
 
     // Screen rectangle in pixels (origin bottom left), after layout.
     Vec2 screenMin() const { return min_; }
@@ -62,10 +73,47 @@ public:
         placed_ = true;
     }
 
+    // The UI system's: where this rectangle's settings were recorded by the
+    // last full layout (an index it checks against its own list).
+    size_t layoutEntry() const { return layoutEntry_; }
+    void setLayoutEntry(size_t e) { layoutEntry_ = e; }
+
 private:
+    friend struct UiRectWrites;
+    void write(Vec2& field, Vec2 v) {
+        if (field == v) return;
+        field = v;
+        reportWrite();
+    }
+    void reportWrite();
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 anchoredPosition_;
+    Vec2 sizeDelta_{100, 100};
     Vec2 min_, max_, pivotPx_;
     Vec3 placedLocal_;
     bool placed_ = false;
+    size_t layoutEntry_ = ~size_t(0);
+    uint64_t reportedRound_ = 0;  // the UiRectWrites round it was last listed in
+};
+
+// The rectangles of a scene whose settings were written since the UI system
+// last looked, each listed once (a scene extension; made on the first write).
+struct UiRectWrites : SceneExtension {
+    std::vector<UiRect*> rects;
+    uint64_t round = 1;
+    static UiRectWrites& of(Scene& scene);
+    void add(UiRect* r) {
+        if (r->reportedRound_ == round) return;
+        r->reportedRound_ = round;
+        rects.push_back(r);
+    }
+    // Starts a new round: every rectangle may be listed again.
+    void clear() {
+        rects.clear();
+        ++round;
+    }
 };
 
 class UiText : public Component {

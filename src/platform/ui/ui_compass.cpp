@@ -30,7 +30,7 @@ void placeOnRing(GameObject* o, float degrees, float radius) {
     if (!r) return;
     const float a = degrees * float(M_PI) / 180.0f;
     const Vec2 at{radius * std::sin(a), radius * std::cos(a)};
-    if (r->anchoredPosition.x != at.x || r->anchoredPosition.y != at.y) r->anchoredPosition = at;
+    r->setAnchoredPosition(at);
 }
 
 }  // namespace
@@ -61,6 +61,17 @@ void UiCompass::onAfterFrame() {
     const Vec3 eye = from ? from->position() : cam->obj().position();
     const Vec3 ahead = cam->obj().rotation() * Vec3::forward();
     placeOnRing(north, bearing(ahead, Vec3::forward()), radius);
+    if (drive) {
+        if (drive->activeSelf() != (from != nullptr)) drive->setActive(from != nullptr);
+        if (from) {
+            const float b = bearing(ahead, from->rotation() * Vec3::forward());
+            placeOnRing(drive, b, driveRadius > 0 ? driveRadius : radius);
+            // Clockwise from the top on the ring; the mark turns about its
+            // own Z axis counter-clockwise from pointing right.
+            const Quat turn = Quat::euler(0, 0, 90 - b);
+            if (std::fabs(rk::dot(drive->localRotation(), turn)) < 1 - 1e-7f) drive->setLocalRotation(turn);
+        }
+    }
     if (!show) return;
     const Vec3 to = target->position() - eye;
     placeOnRing(dot, bearing(ahead, to), radius);
@@ -79,6 +90,8 @@ RK_COMPONENT_AS(rk::UiCompass, UiCompass, "UiCompass") {
     t.field("dot", &rk::UiCompass::dot).required();
     t.field("north", &rk::UiCompass::north);
     t.field("distance", &rk::UiCompass::distance);
+    t.field("drive", &rk::UiCompass::drive);
     t.field("radius", &rk::UiCompass::radius);
+    t.field("driveRadius", &rk::UiCompass::driveRadius);
     t.field("fromTag", &rk::UiCompass::fromTag);
 }

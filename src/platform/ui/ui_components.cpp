@@ -25,6 +25,17 @@ void Canvas::onLoaded() {
 }
 
 void Canvas::onDeactivated() { notifyStopped(this, true); }
+
+UiRectWrites& UiRectWrites::of(Scene& scene) {
+    if (auto* w = scene.extension<UiRectWrites>()) return *w;
+    return scene.setExtension(std::make_unique<UiRectWrites>());
+}
+
+// A rectangle not yet on an object (a copy being configured) has no
+// layout to tell: its object's creation lays out in full.
+void UiRect::reportWrite() {
+    if (GameObject* o = gameObject()) UiRectWrites::of(o->scene()).add(this);
+}
 void UiText::onDeactivated() { notifyStopped(this); }
 void UiImage::onDeactivated() { notifyStopped(this); }
 void Button::onDeactivated() { notifyStopped(this); }

@@ -10,11 +10,11 @@ RK_COMPONENT_AS(Canvas, Canvas, "Canvas") {
 }
 
 RK_COMPONENT_AS(UiRect, UiRect, "UiRect") {
-    t.field("anchorMin", &UiRect::anchorMin);
-    t.field("anchorMax", &UiRect::anchorMax);
-    t.field("pivot", &UiRect::pivot);
-    t.field("anchoredPosition", &UiRect::anchoredPosition);
-    t.field("sizeDelta", &UiRect::sizeDelta);
+    t.field("anchorMin", &UiRect::anchorMin, &UiRect::setAnchorMin);
+    t.field("anchorMax", &UiRect::anchorMax, &UiRect::setAnchorMax);
+    t.field("pivot", &UiRect::pivot, &UiRect::setPivot);
+    t.field("anchoredPosition", &UiRect::anchoredPosition, &UiRect::setAnchoredPosition);
+    t.field("sizeDelta", &UiRect::sizeDelta, &UiRect::setSizeDelta);
 }
 
 RK_COMPONENT_AS(UiText, UiText, "UiText") {

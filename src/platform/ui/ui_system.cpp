@@ -125,7 +125,7 @@ void UiSystem::scanCanvases() {
 }
 
 UiSystem::RectInputs UiSystem::inputsOf(UiRect* r, size_t item) {
-    return {r, item, r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta};
+    return {r, item, r->anchorMin(), r->anchorMax(), r->pivot(), r->anchoredPosition(), r->sizeDelta()};
 }
 
 UiSystem::CanvasInputs UiSystem::inputsOf(Canvas* c) { return {c, c->sortOrder, c->referenceSize}; }
@@ -141,6 +141,10 @@ UiSystem::CanvasInputs UiSystem::inputsOf(Canvas* c) { return {c, c->sortOrder, 
 // or its siblings), so when only rectangles' settings changed, laying out
 // the subtrees of the changed elements gives what a full layout gives.
 // Anything else changed lays out in full.
+//
+// A rectangle reports a write of its settings itself (UiRectWrites), so only
+// the written ones are compared with what the last layout read; a write that
+// put back the old value changes nothing.
 UiSystem::Staleness UiSystem::staleness(std::vector<size_t>& changed) const {
     const Scene* s = engine_.scene();
     if (!stamp_.valid || stamp_.scene != s || scannedScene_ != s) return Staleness::Full;
@@ -150,14 +154,28 @@ UiSystem::Staleness UiSystem::staleness(std::vector<size_t>& changed) const {
     if (canvasInputs_.size() != canvases_.size()) return Staleness::Full;
     for (const CanvasInputs& ci : canvasInputs_)
         if (!(inputsOf(ci.canvas) == ci)) return Staleness::Full;
-    for (size_t i = 0; i < rectInputs_.size(); ++i)
-        if (!(inputsOf(rectInputs_[i].rect, rectInputs_[i].item) == rectInputs_[i])) changed.push_back(i);
+    const auto* writes = s->extension<UiRectWrites>();
+    if (!writes) return Staleness::None;
+    for (UiRect* r : writes->rects) {
+        const size_t i = r->layoutEntry();
+        // Rectangles outside the draw list (not under a canvas, or a
+        // canvas's own) are not laid out from their settings.
+        if (i >= rectInputs_.size() || rectInputs_[i].rect != r) continue;
+        if (!(inputsOf(r, rectInputs_[i].item) == rectInputs_[i])) changed.push_back(i);
+    }
+    // Subtrees are laid out in draw order.
+    std::sort(changed.begin(), changed.end());
     return changed.empty() ? Staleness::None : Staleness::Subtrees;
 }
 
 void UiSystem::layout() {
     changedRects_.clear();
-    switch (staleness(changedRects_)) {
+    const Staleness st = staleness(changedRects_);
+    // Writes made from here on (layout adopting a moved element's offset)
+    // are compared at the next call.
+    if (Scene* s = engine_.scene())
+        if (auto* writes = s->extension<UiRectWrites>()) writes->clear();
+    switch (st) {
         case Staleness::None: return;
         case Staleness::Full: layoutNow(); return;
         case Staleness::Subtrees: layoutSubtrees(changedRects_); return;
@@ -197,7 +215,10 @@ void UiSystem::recordLayoutInputs() {
     rectInputs_.clear();
     for (size_t i = 0; i < drawList_.size(); ++i) {
         const UiDrawItem& it = drawList_[i];
-        if (it.rect && it.object != it.canvas->gameObject()) rectInputs_.push_back(inputsOf(it.rect, i));
+        if (it.rect && it.object != it.canvas->gameObject()) {
+            it.rect->setLayoutEntry(rectInputs_.size());
+            rectInputs_.push_back(inputsOf(it.rect, i));
+        }
     }
     const Scene* s = engine_.scene();
     stamp_.valid = true;
@@ -278,14 +299,15 @@ void UiSystem::layoutElement(GameObject* child, Vec2 pmin, Vec2 pmax, float s, C
     if (r) {
         adoptMove(child, r, s);
         const Vec2 span = pmax - pmin;
-        const Vec2 a0{pmin.x + span.x * r->anchorMin.x, pmin.y + span.y * r->anchorMin.y};
-        const Vec2 a1{pmin.x + span.x * r->anchorMax.x, pmin.y + span.y * r->anchorMax.y};
-        const Vec2 size = (a1 - a0) + r->sizeDelta * s;
+        const Vec2 amin = r->anchorMin(), amax = r->anchorMax(), pivot = r->pivot();
+        const Vec2 a0{pmin.x + span.x * amin.x, pmin.y + span.y * amin.y};
+        const Vec2 a1{pmin.x + span.x * amax.x, pmin.y + span.y * amax.y};
+        const Vec2 size = (a1 - a0) + r->sizeDelta() * s;
         // anchoredPosition is the pivot's offset from the point of the
         // anchor rectangle that lies under the pivot.
-        const Vec2 refPt{a0.x + (a1.x - a0.x) * r->pivot.x, a0.y + (a1.y - a0.y) * r->pivot.y};
-        const Vec2 piv = refPt + r->anchoredPosition * s;
-        mn = {piv.x - size.x * r->pivot.x, piv.y - size.y * r->pivot.y};
+        const Vec2 refPt{a0.x + (a1.x - a0.x) * pivot.x, a0.y + (a1.y - a0.y) * pivot.y};
+        const Vec2 piv = refPt + r->anchoredPosition() * s;
+        mn = {piv.x - size.x * pivot.x, piv.y - size.y * pivot.y};
         mx = mn + size;
         r->setScreenRect(mn, mx);
         r->setScreenPivot(piv);
@@ -317,7 +339,7 @@ void UiSystem::adoptMove(GameObject* child, UiRect* r, float s) {
     const Vec3 d = child->localPosition() - r->placedLocal();
     if (std::fabs(d.x) <= 1e-3f && std::fabs(d.y) <= 1e-3f) return;
     const Vec3 ps = child->parent() ? child->parent()->lossyScale() : Vec3::one();
-    r->anchoredPosition = r->anchoredPosition + Vec2{d.x * ps.x / s, d.y * ps.y / s};
+    r->setAnchoredPosition(r->anchoredPosition() + Vec2{d.x * ps.x / s, d.y * ps.y / s});
 }
 
 GameObject* UiSystem::hitAt(Vec2 p) {

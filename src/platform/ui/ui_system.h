@@ -172,8 +172,9 @@ private:
     void scanCanvases();
     std::vector<std::shared_ptr<Press>> livePresses() const;
 
-    // What the last full layout read. Rectangle and canvas settings are
-    // plain fields written without notice, so they are compared by value;
+    // What the last full layout read. Rectangles report writes of their
+    // settings (UiRectWrites), and only those are compared by value; canvas
+    // settings are plain fields, compared each time (there are few);
     // hierarchy, activity and placement changes come as scene epochs.
     struct RectInputs {
         UiRect* rect;

@@ -83,21 +83,25 @@ TEST(ModelDetail, CoarseCellsMeltFineFacesButKeepTheShape) {
     EXPECT_EQ(rk::lowDetailPart(cube(3), 0).indices, cube(3).indices) << "no cell: unchanged";
 }
 
-TEST(ModelDetail, ShippedMachinesDrawFarWithFewerTriangles) {
+TEST(ModelDetail, ShippedMachinesDrawFarWithFewerTrianglesAtEachLevel) {
     for (const char* file : {"models/tipper_truck.glb", "models/excavator.glb", "models/mobile_crane.glb",
                              "models/drill_rig.glb", "models/road_roller.glb", "models/helicopter.glb"}) {
         std::string error;
         auto m = rk::loadModelFile(assetsDir(), file, error);
         ASSERT_NE(m, nullptr) << error;
-        size_t before = 0, after = 0;
+        size_t full = 0, far = 0, farther = 0;
         for (const rk::ModelNode& n : m->nodes)
             for (const rk::ModelPart& p : n.parts) {
-                const rk::ModelPart far = rk::lowDetailPart(p, rk::lowDetailCell(n));
-                expectSound(far);
-                before += p.indices.size() / 3;
-                after += far.indices.size() / 3;
+                const rk::ModelPart one = rk::lowDetailPart(p, rk::lowDetailCell(n, 1));
+                const rk::ModelPart two = rk::lowDetailPart(p, rk::lowDetailCell(n, 2));
+                expectSound(one);
+                expectSound(two);
+                full += p.indices.size() / 3;
+                far += one.indices.size() / 3;
+                farther += two.indices.size() / 3;
             }
-        EXPECT_LT(after * 10, before * 6) << file << ": " << before << " -> " << after;
-        EXPECT_GT(after, 0u) << file;
+        EXPECT_LT(far * 10, full * 6) << file << ": " << full << " -> " << far;
+        EXPECT_LT(farther, far) << file << ": " << far << " -> " << farther;
+        EXPECT_GT(farther, 0u) << file;
     }
 }

@@ -44,11 +44,11 @@ rk::GameObject* element(rk::Scene& s, rk::GameObject* parent, const std::string&
                         rk::Vec2 anchorMax, rk::Vec2 pivot, rk::Vec2 pos, rk::Vec2 size, bool image) {
     auto* o = s.createObject(name, parent);
     auto* r = o->addComponent<rk::UiRect>();
-    r->anchorMin = anchorMin;
-    r->anchorMax = anchorMax;
-    r->pivot = pivot;
-    r->anchoredPosition = pos;
-    r->sizeDelta = size;
+    r->setAnchorMin(anchorMin);
+    r->setAnchorMax(anchorMax);
+    r->setPivot(pivot);
+    r->setAnchoredPosition(pos);
+    r->setSizeDelta(size);
     if (image) o->addComponent<rk::UiImage>();
     return o;
 }

@@ -112,7 +112,7 @@ struct Compass {
               c->distance = d;
               c->radius = 50;
           }) {}
-    Vec2 at(rk::GameObject* o) { return o->getComponent<rk::UiRect>()->anchoredPosition; }
+    Vec2 at(rk::GameObject* o) { return o->getComponent<rk::UiRect>()->anchoredPosition(); }
 };
 
 TEST(UiCompass, PutsTheTargetOnTheRingFromTheViewsHeading) {
@@ -163,6 +163,46 @@ TEST(UiCompass, MeasuresFromTheTaggedMachineNotTheCameraBehindIt) {
     machine->setActive(false);  // no machine shown: back to the camera
     c.world.engine.runFrame(0.02);
     EXPECT_EQ(c.distance->text, "11 m");
+}
+
+// The drive mark: where the machine's forward gear takes it, seen from the
+// view, pointing outwards (an excavator's working view turns with its upper
+// part, away from its tracks).
+TEST(UiCompass, TheDriveMarkPointsTheMachinesHeadingFromTheView) {
+    struct Case {
+        const char* what;
+        float cameraYaw, machineYaw;
+        Vec2 at;
+        float pointing;  // the mark's turn about its Z axis from pointing right
+    } cases[] = {
+        {"a chase view behind it: up", 30, 30, {0, 34}, 90},
+        {"the view turned right of the tracks: to the left", 90, 0, {-34, 0}, 180},
+        {"looking back at it: down", 180, 0, {0, -34}, -90},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Compass c;
+        auto* machine = c.camera->scene().createObject("Machine");
+        machine->setTag("car");
+        machine->setEulerAngles({0, k.machineYaw, 0});
+        auto* mark = c.camera->scene().createObject("Drive", c.dot->parent());
+        mark->addComponent<rk::UiRect>();
+        auto* compass = c.dot->parent()->getComponent<rk::UiCompass>();
+        compass->fromTag = "car";
+        compass->drive = mark;
+        compass->driveRadius = 34;
+        c.camera->setEulerAngles({20, k.cameraYaw, 0});
+        c.world.engine.runFrame(0.02);
+        EXPECT_TRUE(mark->activeSelf());
+        EXPECT_NEAR(c.at(mark).x, k.at.x, 1e-3f);
+        EXPECT_NEAR(c.at(mark).y, k.at.y, 1e-3f);
+        const Vec3 r = mark->localRotation() * Vec3::right();
+        EXPECT_NEAR(std::atan2(r.y, r.x) * rk::kRad2Deg, k.pointing, 1e-2f);
+        // No machine shown: nothing to point.
+        machine->setActive(false);
+        c.world.engine.runFrame(0.02);
+        EXPECT_FALSE(mark->activeSelf());
+    }
 }
 
 TEST(UiCompass, NoTargetShownHidesTheDotAndTheDistance) {

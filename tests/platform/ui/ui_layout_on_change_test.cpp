@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/registry.h"
 #include "platform/ui/ui_fixture.h"
 
 using namespace uitest;
@@ -71,12 +72,12 @@ TEST_F(UiLayoutOnChange, EachChangeGivesWhatAFullLayoutGives) {
         const char* what;
         std::function<void(UiLayoutOnChange&)> change;
     } cases[] = {
-        {"anchored position", [](UiLayoutOnChange& t) { t.rect("/Low/Panel/Under")->anchoredPosition = {-70, 5}; }},
-        {"parent size", [](UiLayoutOnChange& t) { t.rect("/Low/Panel")->sizeDelta = {300, 200}; }},
+        {"anchored position", [](UiLayoutOnChange& t) { t.rect("/Low/Panel/Under")->setAnchoredPosition({-70, 5}); }},
+        {"parent size", [](UiLayoutOnChange& t) { t.rect("/Low/Panel")->setSizeDelta({300, 200}); }},
         {"anchors and pivot",
          [](UiLayoutOnChange& t) {
-             t.rect("/Low/Corner")->anchorMin = {0, 1};
-             t.rect("/Low/Corner")->pivot = {0, 1};
+             t.rect("/Low/Corner")->setAnchorMin({0, 1});
+             t.rect("/Low/Corner")->setPivot({0, 1});
          }},
         {"element switched off", [](UiLayoutOnChange& t) { t.find("/Low/Panel")->setActive(false); }},
         {"canvas disabled", [](UiLayoutOnChange& t) { t.find("/Holder/Top")->getComponent<rk::Canvas>()->setEnabled(false); }},
@@ -94,7 +95,7 @@ TEST_F(UiLayoutOnChange, EachChangeGivesWhatAFullLayoutGives) {
         {"rectangle added",
          [](UiLayoutOnChange& t) {
              auto* r = t.find("/Low/Panel/Group")->addComponent<rk::UiRect>();
-             r->sizeDelta = {60, 60};
+             r->setSizeDelta({60, 60});
          }},
     };
     for (auto& c : cases) {
@@ -132,9 +133,13 @@ TEST_F(UiLayoutOnChange, QuietFramesAndHitTestsLayNothingOut) {
 // leaves after each batch exactly what a full layout from the settings
 // gives. A write whose subtree is not laid out again (a child left at its
 // parent's old rectangle, a sibling's subtree skipped, a stale scale)
-// shows as a different rectangle or place.
+// shows as a different rectangle or place. Writes come through the setters
+// and through the registry (scene files, scripts), some put the old value
+// back, and elements move between canvases and out of them, so that a
+// rectangle's place in the last layout's list is stale.
 TEST_F(UiLayoutOnChange, RandomWritesLayOutAsAFullLayoutDoes) {
     load([](rk::Scene& s) {
+        s.createObject("Outside");  // no canvas above it
         auto* low = canvas(s, "Low", 0);
         auto* top = canvas(s, "Top", 2);
         for (auto* c : {low, top})
@@ -154,6 +159,18 @@ TEST_F(UiLayoutOnChange, RandomWritesLayOutAsAFullLayoutDoes) {
         if (it.rect && it.object != it.canvas->gameObject()) rects.push_back(it.rect);
     ASSERT_EQ(rects.size(), 2u * 3 * (1 + 3 * 2));
 
+    std::vector<rk::GameObject*> holders{find("/Outside")};
+    for (auto* r : rects)
+        if (r->gameObject()->name()[0] == 'P') holders.push_back(r->gameObject());
+    auto under = [](const rk::GameObject* o, const rk::GameObject* top) {
+        for (; o; o = o->parent())
+            if (o == top) return true;
+        return false;
+    };
+    const rk::TypeInfo* rectType = rects[0]->typeInfo();
+    ASSERT_NE(rectType, nullptr);
+    rk::FieldContext ctx;
+
     std::mt19937 rng(20270103);
     auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(rng)); };
     auto some = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -162,15 +179,32 @@ TEST_F(UiLayoutOnChange, RandomWritesLayOutAsAFullLayoutDoes) {
         const size_t writes = 1 + pick(4);
         for (size_t w = 0; w < writes; ++w) {
             rk::UiRect* r = rects[pick(rects.size())];
-            switch (pick(12)) {
-                case 0: r->anchorMin = {some(0, 0.5f), some(0, 0.5f)}; break;
-                case 1: r->anchorMax = {some(0.5f, 1), some(0.5f, 1)}; break;
-                case 2: r->pivot = {some(0, 1), some(0, 1)}; break;
-                case 3: r->sizeDelta = {some(-50, 200), some(-50, 200)}; break;
+            switch (pick(16)) {
+                case 0: r->setAnchorMin({some(0, 0.5f), some(0, 0.5f)}); break;
+                case 1: r->setAnchorMax({some(0.5f, 1), some(0.5f, 1)}); break;
+                case 2: r->setPivot({some(0, 1), some(0, 1)}); break;
+                case 3: r->setSizeDelta({some(-50, 200), some(-50, 200)}); break;
                 // Changes that lay out in full, now and then.
                 case 4: r->gameObject()->setActive(!r->gameObject()->activeSelf()); break;
                 case 5: r->gameObject()->setLocalPosition({some(-40, 40), some(-40, 40), 0}); break;
-                default: r->anchoredPosition = {some(-100, 100), some(-100, 100)}; break;
+                case 6: {
+                    rk::GameObject* to = holders[pick(holders.size())];
+                    if (!under(to, r->gameObject())) r->gameObject()->setParent(to, pick(2) == 0);
+                    break;
+                }
+                case 7: {
+                    const char* field = pick(2) == 0 ? "sizeDelta" : "anchoredPosition";
+                    rectType->field(field)->set(r, rk::json::array({some(-50, 100), some(-50, 100)}), ctx);
+                    break;
+                }
+                case 8: {
+                    // A change and its undoing before layout looks.
+                    const rk::Vec2 old = r->sizeDelta();
+                    r->setSizeDelta(old + rk::Vec2{5, 5});
+                    if (pick(2) == 0) r->setSizeDelta(old);
+                    break;
+                }
+                default: r->setAnchoredPosition({some(-100, 100), some(-100, 100)}); break;
             }
             // Layout runs between some writes, as callers within a frame do.
             if (pick(2) == 0) ui->layout();

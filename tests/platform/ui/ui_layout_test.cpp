@@ -22,7 +22,7 @@ protected:
             element(s, c, "BottomBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80});
             element(s, c, "Stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
             auto* panel = box(s, c, "Panel", {0, 0}, 200);
-            panel->getComponent<rk::UiRect>()->sizeDelta = {200, 100};
+            panel->getComponent<rk::UiRect>()->setSizeDelta({200, 100});
             element(s, panel, "Tab", {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {10, 0}, {50, 50});
         });
     }
@@ -92,7 +92,7 @@ TEST_F(UiLayout, AnElementMovedThroughItsLocalPositionStaysThere) {
     frame();
     expectVec(rectOf("/Canvas/Panel").pivot, {940, 340}, "moved panel");
     expectVec(rectOf("/Canvas/Panel/Tab").pivot, {1050, 340}, "its tab");
-    expectVec(find("/Canvas/Panel")->getComponent<rk::UiRect>()->anchoredPosition, {300, -20}, "offset");
+    expectVec(find("/Canvas/Panel")->getComponent<rk::UiRect>()->anchoredPosition(), {300, -20}, "offset");
     EXPECT_EQ(ui->hitAt({1050, 340}), find("/Canvas/Panel/Tab"));
     EXPECT_EQ(find("/Canvas/Panel")->localPosition().x, 300.0f) << "the written value reads back exactly";
 
@@ -134,8 +134,8 @@ public:
             {
                 auto* t = s.createObject("Text", panel);
                 auto* r = t->addComponent<rk::UiRect>();
-                r->anchoredPosition = {-150, 0};
-                r->sizeDelta = {40, 40};
+                r->setAnchoredPosition({-150, 0});
+                r->setSizeDelta({40, 40});
                 t->addComponent<rk::UiText>()->raycastTarget = true;
             }
         });

@@ -8,6 +8,7 @@
 #include "platform/render/gl_mesh_data.h"
 #include "platform/render/gl_sprite_data.h"
 #include "platform/render/gl_texture_data.h"
+#include "platform/render/mesh_detail.h"
 #include "platform/render/render_components.h"
 
 namespace {
@@ -37,33 +38,43 @@ struct PrimitiveCase {
 
 class PrimitiveMesh : public ::testing::TestWithParam<PrimitiveCase> {};
 
-TEST_P(PrimitiveMesh, FacesPointOutwardAndSizeMatchesTheCollider) {
+// Every level of detail: the shadow pass culls faces turned from the light,
+// which is only right for closed meshes facing outwards.
+TEST_P(PrimitiveMesh, FacesPointOutwardAndSizeMatchesTheColliderAtEveryLevel) {
     const PrimitiveCase c = GetParam();
-    const MeshData m = rk::gl::makePrimitive(c.kind);
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    const Extent e = extentOf(m);
-    EXPECT_NEAR(e.hi.x - e.lo.x, c.size.x, 1e-4f);
-    EXPECT_NEAR(e.hi.y - e.lo.y, c.size.y, 1e-4f);
-    EXPECT_NEAR(e.hi.z - e.lo.z, c.size.z, 1e-4f);
-    EXPECT_NEAR(e.hi.y + e.lo.y, 0.0f, 1e-4f) << "centred";
-    size_t checked = 0;
-    for (size_t t = 0; t < m.indices.size(); t += 3) {
-        const Vec3 a = m.position(m.indices[t]), b = m.position(m.indices[t + 1]), d = m.position(m.indices[t + 2]);
-        const Vec3 n = rk::cross(b - a, d - a);
-        if (n.length() < 1e-6f) continue;  // the zero-area triangles at the poles
-        ++checked;
-        // The winding agrees with the stored normals, and (all shapes being
-        // convex about the origin) points away from the centre.
-        const Vec3 vn = m.normal(m.indices[t]) + m.normal(m.indices[t + 1]) + m.normal(m.indices[t + 2]);
-        ASSERT_GT(rk::dot(n, vn), 0.0f) << c.name << " triangle " << t / 3;
-        if (c.kind != rk::MeshKind::Plane) {
-            const Vec3 centroid = (a + b + d) / 3.0f;
-            ASSERT_GT(rk::dot(n, centroid), -1e-6f) << c.name << " triangle " << t / 3;
+    size_t finer = 0;
+    for (int level = 0; level < rk::gl::kPrimitiveLevels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const MeshData m = rk::gl::makePrimitive(c.kind, level);
+        if (level > 0 && rk::gl::hasPrimitiveLevels(c.kind)) {
+            EXPECT_LT(m.indices.size(), finer) << "coarser, fewer";
         }
+        finer = m.indices.size();
+        ASSERT_FALSE(m.indices.empty());
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        const Extent e = extentOf(m);
+        EXPECT_NEAR(e.hi.x - e.lo.x, c.size.x, 1e-4f);
+        EXPECT_NEAR(e.hi.y - e.lo.y, c.size.y, 1e-4f);
+        EXPECT_NEAR(e.hi.z - e.lo.z, c.size.z, 1e-4f);
+        EXPECT_NEAR(e.hi.y + e.lo.y, 0.0f, 1e-4f) << "centred";
+        size_t checked = 0;
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            const Vec3 a = m.position(m.indices[t]), b = m.position(m.indices[t + 1]), d = m.position(m.indices[t + 2]);
+            const Vec3 n = rk::cross(b - a, d - a);
+            if (n.length() < 1e-6f) continue;  // the zero-area triangles at the poles
+            ++checked;
+            // The winding agrees with the stored normals, and (all shapes being
+            // convex about the origin) points away from the centre.
+            const Vec3 vn = m.normal(m.indices[t]) + m.normal(m.indices[t + 1]) + m.normal(m.indices[t + 2]);
+            ASSERT_GT(rk::dot(n, vn), 0.0f) << c.name << " triangle " << t / 3;
+            if (c.kind != rk::MeshKind::Plane) {
+                const Vec3 centroid = (a + b + d) / 3.0f;
+                ASSERT_GT(rk::dot(n, centroid), -1e-6f) << c.name << " triangle " << t / 3;
+            }
+        }
+        EXPECT_GT(checked, 0u);
+        for (size_t i = 0; i < m.vertexCount(); ++i) ASSERT_NEAR(m.normal(i).length(), 1.0f, 1e-3f);
     }
-    EXPECT_GT(checked, 0u);
-    for (size_t i = 0; i < m.vertexCount(); ++i) ASSERT_NEAR(m.normal(i).length(), 1.0f, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PrimitiveMesh,

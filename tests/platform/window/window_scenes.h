@@ -48,9 +48,10 @@ inline Camera* addCamera(Scene& s, const char* name, Vec3 pos, Vec3 euler, bool 
 inline GameObject* uiElement(Scene& s, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
     GameObject* o = s.createObject(name, parent);
     auto* r = o->addComponent<UiRect>();
-    r->anchorMin = r->anchorMax = anchor;
-    r->anchoredPosition = pos;
-    r->sizeDelta = size;
+    r->setAnchorMin(anchor);
+    r->setAnchorMax(anchor);
+    r->setAnchoredPosition(pos);
+    r->setSizeDelta(size);
     return o;
 }
 

@@ -2,7 +2,7 @@
 checkpoints, and the quarry, dump pad and crane yard layouts."""
 
 import ui_play
-from core import C, O, P, add, canvas, fill_rect, mesh, ov, trigger_box, yaw_dir
+from core import C, O, P, add, canvas, fill_rect, mesh, ov, picture, trigger_box, yaw_dir
 from terrain import GROUND, height_at
 
 SPARE = "/Spare"
@@ -59,13 +59,16 @@ def compass(path, targets, at=COMPASS_AT, sits_on=None):
     """The play HUD's compass: the ring's top is straight ahead of the view,
     the yellow dot the stage's target, N north, and the distance to the target
     in the middle, both measured from the machine (tagged "car"; one is shown at a time),
-    not from the chase camera behind it."""
+    not from the chase camera behind it. The cyan arrow on the ring points the
+    way the machine drives forward: at the top in the chase view, to the side
+    in a working view turned with an excavator's upper part."""
     ring = path + "/Ring"
     return canvas("Compass", 4, [
         O("Ring", comps=[ui_play.rect((0, 0), at, (130, 130)),
                          C("UiImage", color=[0, 0, 0, 0.55], raycastTarget=False),
                          C("UiCompass", targets=targets, dot=ring + "/Dot", north=ring + "/North",
-                           distance=ring + "/Distance", radius=50, fromTag="car")] + ([
+                           distance=ring + "/Distance", drive=ring + "/Drive", radius=50, driveRadius=34,
+                           fromTag="car")] + ([
                              C("UiOverlap", sitsOn=sits_on,
                                reason="the helicopter panel's drag area is the open middle of the screen; the "
                                       "compass takes no touch, so a drag that starts on it still reaches the area")]
@@ -74,6 +77,7 @@ def compass(path, targets, at=COMPASS_AT, sits_on=None):
                               C("UiImage", color=[1, 1, 1, 0.8], raycastTarget=False)]),
             O("Dot", comps=[ui_play.rect((0.5, 0.5), (0, 50), (20, 20)),
                             C("UiImage", color=[1, 0.85, 0.1, 1], raycastTarget=False)]),
+            picture("Drive", "icon-right", (0.5, 0.5), (0, 34), (26, 26), color=(0.2, 0.9, 1, 1)),
             ui_play.text_el("North", (0.5, 0.5), (0, 50), (22, 22), "N", font=16, color=[1, 0.45, 0.4, 1]),
             ui_play.text_el("Distance", (0.5, 0.5), (0, 0), (64, 26), "", font=18),
         ])])
