@@ -22,7 +22,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -98,6 +100,54 @@ double percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
+// Per pass of a frame (the renderer names them): fragments rasterised and
+// passing the depth test, vertices shaded, and the wall time with the
+// rasteriser finished at each boundary (so the passes' times add up to more
+// than an unbroken frame). Counted over a few frames after the timed ones.
+struct PassCounts {
+    struct Pass {
+        double frags = 0, passed = 0, vertices = 0, ms = 0;
+    };
+    std::map<std::string, Pass> passes;
+    bool stats = false;
+    GLuint q[3] = {0, 0, 0};
+    std::string open;
+    Clock::time_point t0;
+    void begin(const char* name) {
+        end();
+        if (!name) return;
+        open = name;
+        glFinish();
+        t0 = Clock::now();
+        glBeginQuery(GL_SAMPLES_PASSED, q[0]);
+        if (stats) {
+            glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, q[1]);
+            glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, q[2]);
+        }
+    }
+    void end() {
+        if (open.empty()) return;
+        glEndQuery(GL_SAMPLES_PASSED);
+        if (stats) {
+            glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+            glEndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
+        }
+        glFinish();
+        Pass& p = passes[open];
+        p.ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        GLuint64 v = 0;
+        glGetQueryObjectui64v(q[0], GL_QUERY_RESULT, &v);
+        p.passed += double(v);
+        if (stats) {
+            glGetQueryObjectui64v(q[1], GL_QUERY_RESULT, &v);
+            p.frags += double(v);
+            glGetQueryObjectui64v(q[2], GL_QUERY_RESULT, &v);
+            p.vertices += double(v);
+        }
+        open.clear();
+    }
+};
+
 void runScene(benchmark::State& state, Bench which, bool full) {
     std::string err;
     Rig r = makeRig(which, err);
@@ -133,6 +183,24 @@ void runScene(benchmark::State& state, Bench which, bool full) {
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+    {
+        constexpr int kCounted = 10;
+        PassCounts pc;
+        pc.stats = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+        glGenQueries(3, pc.q);
+        r.painter->scene().onPass = [&pc](const char* name) { pc.begin(name); };
+        for (int i = 0; i < kCounted; ++i) draw();
+        r.painter->scene().onPass = nullptr;
+        glDeleteQueries(3, pc.q);
+        for (const auto& [name, p] : pc.passes) {
+            state.counters["ms_" + name] = p.ms / kCounted;
+            state.counters["passed_" + name] = p.passed / kCounted;
+            if (pc.stats) {
+                state.counters["frags_" + name] = p.frags / kCounted;
+                state.counters["verts_" + name] = p.vertices / kCounted;
+            }
+        }
+    }
     const double cpuMs = (double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6);
     // CPU time of every thread (the rasteriser's included) per frame: the
     // work a frame costs, steadier than wall time on a busy machine.
@@ -145,6 +213,9 @@ void runScene(benchmark::State& state, Bench which, bool full) {
     state.counters["triangles"] = double(st.trianglesDrawn);
     state.counters["shadow_triangles"] = double(st.shadowTriangles);
     state.counters["cameras"] = double(st.cameras);
+    state.counters["terrain_chunks"] = double(st.terrainChunks);
+    state.counters["terrain_cells_hidden"] = double(st.terrainCellsHidden);
+    state.counters["sky_rows"] = double(st.skyRows);
     state.counters["render_scale"] = scale;
     gMedian[int(which)][full ? 1 : 0] = percentile(ms, 0.5);
     r.painter->setRenderScale(1);

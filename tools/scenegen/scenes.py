@@ -63,13 +63,16 @@ def main_menu():
                              text_el("Text", (0.5, 1), (0, -74), (150, 22), "LOCKED", font=18,
                                      color=[1, 0.8, 0.8, 1])]))
     main_panel = panel_bg("MainPanel", [0, 0, 0, 0.25], kids=[
-        text_el("Title", (0.5, 1), (0, -110), (900, 100), "ROCKYARD", font=80, color=[1, 0.8, 0.2, 1]),
+        # 64: the name fits an upright phone too.
+        text_el("Title", (0.5, 1), (0, -110), (900, 100), "ROCKYARD", font=64, color=[1, 0.8, 0.2, 1]),
         text_el("Subtitle", (0.5, 1), (0, -215), (900, 40), "Construction site simulator", font=28),
-        button("Play", (0.5, 0.5), (0, 20), (320, 80), "PLAY",
+        # The column sits high enough that on a narrow (upright) screen the
+        # corner buttons below stay clear of QUICK START.
+        button("Play", (0.5, 0.5), (0, 50), (320, 80), "PLAY",
                [call("/Navigation", "PlayButton_MainMenu", component="UI_Manager")], font=34),
         # The level panel opens clear of the banner; back on the main panel it shows again.
-        button("Levels", (0.5, 0.5), (0, -80), (320, 70), "LEVELS", m("level_select_") + m("AllBannersHide")),
-        button("Start", (0.5, 0.5), (0, -170), (320, 70), "QUICK START", m("game_start")),
+        button("Levels", (0.5, 0.5), (0, -45), (320, 70), "LEVELS", m("level_select_") + m("AllBannersHide")),
+        button("Start", (0.5, 0.5), (0, -130), (320, 70), "QUICK START", m("game_start")),
         button("Store", (0, 0), (30, 120), (200, 60), "More Games", m("appstore")),
         button("Privacy", (0, 0), (30, 40), (200, 60), "Privacy",
                [call("/Privacy", "PrivacyStatusChange", component="ConsentAvailability")]),

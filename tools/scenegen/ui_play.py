@@ -173,7 +173,7 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
         # of the right mirror below.
         button("Wide", (1, 1), (-290, -30), (100, 60), "Wide",
                [call(panel, "disable_them_other", component="Disabler")]),
-        text_el("WideBadge", (1, 1), (-160, -30), (110, 60), "WIDE", font=22, color=[1, 0.85, 0.3, 1], active=False),
+        badge("WideBadge", (1, 1), (-160, -30), (110, 60), "WIDE", 22, False),
         panel_bg("MirrorFrame", [0, 0, 0, 0.5], anchor=(0.5, 1), pos=(0, -20), size=(400, 30), active=False,
                  raycast=False),
     ] + (extra_kids or [])
@@ -184,17 +184,23 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
     return _panel(name, panel, kids, comps=[manager, wide, C("AudioSource", clip="click")] + (extra_comps or []))
 
 
+def badge(name, anchor, pos, size, text, font, active):
+    """A yellow word on a dark plate: it stays readable over the sky as well as the ground."""
+    return O(name, active=active, comps=[rect(anchor, pos, size), C("UiImage", color=[0, 0, 0, 0.45],
+                                                                    raycastTarget=False)],
+             kids=[label(text, font, color=[1, 0.85, 0.3, 1])])
+
+
 def view_controls(panel, chase_cam, holder, work_name):
     """A machine's camera set on its panel: the View button swaps the chase
     camera (`chase_cam`) with the working view (child 0 of `holder`); a badge
     under the button names the view shown. Returns (elements, components)."""
-    badge = lambda name, text, active: text_el(name, (1, 1), (-30, -96), (170, 30), text, font=18,
-                                               color=[1, 0.85, 0.3, 1], active=active)
+    view_badge = lambda name, text, active: badge(name, (1, 1), (-30, -96), (150, 28), text, 18, active)
     kids = [
         button("Camera", (1, 1), (-30, -30), (110, 60), "View",
                [call(panel, "CamSwitchBtn", component="VehicleManager")], icon="icon-camera"),
-        badge("ChaseBadge", "CHASE VIEW", True),
-        badge("WorkBadge", work_name, False),
+        view_badge("ChaseBadge", "CHASE VIEW", True),
+        view_badge("WorkBadge", work_name, False),
     ]
     manager = C("VehicleManager", Camera_External=chase_cam, All_trucks=[holder, "/Spare", "/Spare"],
                 SteeringCamm=panel + "/WorkBadge", RightSteer=panel + "/ChaseBadge", LeftSteer=panel + "/ChaseBadge",

@@ -12,6 +12,7 @@
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/swept_world.h"
 
 namespace rk {
 
@@ -136,6 +137,21 @@ struct TouchPoint {
     ContactPoint point;  // normal towards a
 };
 
+// A touching point's place in the step's order: by pair, then manifold order
+// (`seq` is also its index among the step's points).
+struct TouchOrder {
+    PairKey key;
+    uint32_t seq;
+};
+
+// A touching pair of a step: the first point's pair data and the pair's
+// points (in manifold order) in the step's point list.
+struct CurrentPair {
+    PairKey key;
+    const TouchPoint* first;
+    size_t from, to;
+};
+
 struct PhysicsEvent {
     enum Kind { TriggerEnter, TriggerLeave, CollisionEnter, CollisionStay };
     Kind kind;
@@ -186,7 +202,7 @@ struct PhysicsWorld::Bt {
     std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> createFuncs;  // outlive the dispatcher
     std::unique_ptr<RkDispatcher> dispatcher;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    CargoAwareSolver solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<RkFilter> filter;
     std::unique_ptr<RkPairWatch> pairWatch;
@@ -199,9 +215,12 @@ struct PhysicsWorld::Bt {
 
     std::vector<std::pair<PairKey, PairState>> pairs;  // the last step's, sorted by key
     std::vector<TouchPoint> touches;                          // scratch of each step
+    std::vector<TouchOrder> touchOrder;
+    std::vector<CurrentPair> currentPairs;
     std::vector<ContactPoint> touchPoints;
     std::vector<PhysicsEvent> events;
     uint32_t layerMask[32];
+    bool everyLayerTouches = true;  // every layerMask entry has all bits
 
     // Registration from the components' moments.
     void addBody(RigidBody::Impl* b);

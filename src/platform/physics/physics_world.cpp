@@ -87,8 +87,12 @@ bool pairAllowed(const PhysicsWorld::Bt& bt, const btCollisionObject* a, const b
         if ((sa.carrier && sa.carrier == sb.body) || (sb.carrier && sb.carrier == sa.body)) return false;
     }
     if (sa.trigger && sb.trigger) return false;
-    const int la = layerOf(ra), lb = layerOf(rb);
-    if (!(bt.layerMask[la] & (1u << lb))) return false;
+    // Reading a body's layer goes through its first solid; with every layer
+    // touching every other (no scene says otherwise) it is not needed.
+    if (!bt.everyLayerTouches) {
+        const int la = layerOf(ra), lb = layerOf(rb);
+        if (!(bt.layerMask[la] & (1u << lb))) return false;
+    }
     // A trigger needs a body on at least one side (kinematic counts, so a
     // kinematic piece of cargo still finds a static trigger).
     if (sa.trigger || sb.trigger) return sa.owner || sb.owner;
@@ -347,6 +351,8 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         bt_->layerMask[a] &= ~(1u << b);
         bt_->layerMask[b] &= ~(1u << a);
     }
+    bt_->everyLayerTouches = std::all_of(std::begin(bt_->layerMask), std::end(bt_->layerMask),
+                                         [](uint32_t m) { return m == 0xffffffffu; });
     // Cached broadphase pairs were filtered with the old matrix.
     for (auto* body : bt_->bodies) body->shapeDirty = true;
     for (auto* c : bt_->colliders)
@@ -934,9 +940,10 @@ void PhysicsWorld::step(float dt) {
             Collider* c1 = colliderOf(m->getBody1(), pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             const bool swap = c1->loadOrder() < c0->loadOrder();
-            TouchPoint t;
+            // Made in place: a copy of a whole point was a tenth of the step.
+            TouchPoint& t = touches.emplace_back();
             t.key = swap ? PairKey{c1->loadOrder(), c0->loadOrder()} : PairKey{c0->loadOrder(), c1->loadOrder()};
-            t.seq = uint32_t(touches.size());
+            t.seq = uint32_t(touches.size() - 1);
             t.a = swap ? c1 : c0;
             t.b = swap ? c0 : c1;
             t.trigger = trig;
@@ -944,38 +951,38 @@ void PhysicsWorld::step(float dt) {
             Vec3 p = (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB())) * 0.5f;
             Vec3 n = fromBt(pt.m_normalWorldOnB);  // from body 1 towards body 0
             t.point = {p, swap ? -n : n};
-            touches.push_back(t);
         }
     }
-    std::sort(touches.begin(), touches.end(), [](const TouchPoint& x, const TouchPoint& y) {
+    // Sorted as small (key, manifold order) entries rather than whole points.
+    auto& order = b.touchOrder;
+    order.clear();
+    for (const TouchPoint& t : touches) order.push_back({t.key, t.seq});
+    std::sort(order.begin(), order.end(), [](const TouchOrder& x, const TouchOrder& y) {
         return x.key != y.key ? x.key < y.key : x.seq < y.seq;
     });
     // One entry per pair, with the first point's pair data and the pair's
     // points in manifold order.
-    struct Current {
-        PairKey key;
-        const TouchPoint* first;
-        size_t from, to;  // its points in `points`
-    };
     auto& points = b.touchPoints;
     points.clear();
-    std::vector<Current> cur;
-    cur.reserve(touches.size());
-    for (size_t i = 0; i < touches.size();) {
+    auto& cur = b.currentPairs;
+    cur.clear();
+    for (size_t i = 0; i < order.size();) {
         size_t j = i;
         const size_t from = points.size();
-        for (; j < touches.size() && touches[j].key == touches[i].key; ++j) points.push_back(touches[j].point);
-        cur.push_back({touches[i].key, &touches[i], from, points.size()});
+        for (; j < order.size() && order[j].key == order[i].key; ++j) points.push_back(touches[order[j].seq].point);
+        cur.push_back({order[i].key, &touches[order[i].seq], from, points.size()});
         i = j;
     }
+    // Both lists are sorted by key and asked in key order: each lookup goes
+    // on from where the last one stopped.
+    size_t prevAt = 0, curAt = 0;
     auto findPrev = [&](const PairKey& k) -> const PairState* {
-        auto it = std::lower_bound(b.pairs.begin(), b.pairs.end(), k,
-                                   [](const std::pair<PairKey, PairState>& x, const PairKey& y) { return x.first < y; });
-        return it != b.pairs.end() && it->first == k ? &it->second : nullptr;
+        while (prevAt < b.pairs.size() && b.pairs[prevAt].first < k) ++prevAt;
+        return prevAt < b.pairs.size() && b.pairs[prevAt].first == k ? &b.pairs[prevAt].second : nullptr;
     };
-    auto findCur = [&](const PairKey& k) -> const Current* {
-        auto it = std::lower_bound(cur.begin(), cur.end(), k, [](const Current& x, const PairKey& y) { return x.key < y; });
-        return it != cur.end() && it->key == k ? &*it : nullptr;
+    auto findCur = [&](const PairKey& k) -> const CurrentPair* {
+        while (curAt < cur.size() && cur[curAt].key < k) ++curAt;
+        return curAt < cur.size() && cur[curAt].key == k ? &cur[curAt] : nullptr;
     };
 
     // Compare with the last step.
@@ -1019,7 +1026,7 @@ void PhysicsWorld::step(float dt) {
         for (Collider* c : {x, y})
             if (auto* impl = c->impl(); impl && impl->owner && impl->owner->asleep()) impl->owner->wake();
     };
-    for (const Current& e : cur) {
+    for (const CurrentPair& e : cur) {
         const TouchPoint& t = *e.first;
         const PairState* prev = findPrev(e.key);
         // A pair whose kind changed (a trigger flag written) starts afresh.
@@ -1037,14 +1044,14 @@ void PhysicsWorld::step(float dt) {
     }
     for (auto& [key, p] : b.pairs) {
         if (!p.trigger) continue;
-        const Current* now = findCur(key);
+        const CurrentPair* now = findCur(key);
         if (now && now->first->trigger) continue;
         wakePair(p.a, p.b);
         emit(p.a, p.b, PhysicsEvent::TriggerLeave, 0, nullptr, 0, false);
         emit(p.b, p.a, PhysicsEvent::TriggerLeave, 0, nullptr, 0, false);
     }
     b.pairs.clear();
-    for (const Current& e : cur) b.pairs.push_back({e.key, PairState{e.first->a, e.first->b, e.first->trigger}});
+    for (const CurrentPair& e : cur) b.pairs.push_back({e.key, PairState{e.first->a, e.first->b, e.first->trigger}});
     std::stable_sort(b.events.begin(), b.events.end(), [](const PhysicsEvent& x, const PhysicsEvent& y) {
         if (x.toOrder != y.toOrder) return x.toOrder < y.toOrder;
         return x.otherOrder < y.otherOrder;

@@ -33,6 +33,7 @@ void FramePainter::paint(Engine& engine, const RenderTarget& target, const UiExt
     std::string error;
     if ((sw < target.width || sh < target.height) && scaled_.ensure(sw, sh, error)) {
         scene_.render(engine, {scaled_.fbo, sw, sh}, advance);
+        if (scene_.onPass) scene_.onPass("stretch");
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -41,7 +42,9 @@ void FramePainter::paint(Engine& engine, const RenderTarget& target, const UiExt
     } else {
         scene_.render(engine, target, advance);
     }
+    if (scene_.onPass) scene_.onPass("ui");
     ui_.paint(engine, target.framebuffer, target.width, target.height, extras);
+    if (scene_.onPass) scene_.onPass(nullptr);
 }
 
 bool FramePainter::Offscreen::ensure(int width, int height, std::string& error) {

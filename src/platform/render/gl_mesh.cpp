@@ -50,6 +50,16 @@ void GpuMesh::upload(const MeshData& data) {
     radius_ = data.boundingRadius();
 }
 
+void GpuMesh::setIndices(const std::vector<uint32_t>& indices) {
+    if (indices.empty() || !vao_) return;
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    // A fresh store: an earlier camera's draw may still read the old one.
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+    indexCount_ = GLsizei(indices.size());
+}
+
 void GpuMesh::draw(const std::vector<Instance>& instances) { draw(instances.data(), instances.size()); }
 
 void GpuMesh::draw(const Instance* instances, size_t count) {

@@ -32,6 +32,9 @@ public:
     // Uploads the instances and draws them all.
     void draw(const std::vector<Instance>& instances);
     void draw(const Instance* instances, size_t count);
+    // Replaces the drawn triangles with these (indices into the uploaded
+    // vertices); an empty list keeps the last.
+    void setIndices(const std::vector<uint32_t>& indices);
 
 private:
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0, ibo_ = 0;

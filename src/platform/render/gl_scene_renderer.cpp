@@ -13,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/gl_scene_shaders.h"
 #include "platform/render/gl_texture_data.h"
+#include "platform/render/terrain_chunks.h"
 
 namespace rk::gl {
 
@@ -57,9 +58,13 @@ glm::mat4 cameraView(Vec3 pos, Quat rot, bool mirror) {
 
 struct SceneRenderer::TerrainMesh {
     GpuMesh mesh;
+    TerrainChunks chunks;
     uint64_t hash = 0;
+    uint64_t boxesHash = 0;  // of the boxes its hidden cells were found under
     float radius = 0;
     Vec3 centre;  // local
+    std::vector<uint32_t> drawnOrder;  // the chunks the index buffer holds, in order
+    std::vector<uint32_t> indices;
 };
 
 SceneRenderer::SceneRenderer() = default;
@@ -182,6 +187,9 @@ GpuMesh* SceneRenderer::terrainMesh(const TerrainItem& t) {
             return nullptr;
         }
         slot->mesh.upload(d);
+        slot->chunks.build(samples, res, size);
+        slot->boxesHash = 0;
+        slot->drawnOrder.clear();
         slot->hash = h;
         slot->centre = {size.x * 0.5f, size.y * 0.5f, size.z * 0.5f};
         slot->radius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
@@ -321,6 +329,7 @@ void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* m
     const float fov = std::clamp(cam.fieldOfView, 1.0f, 179.0f);
     Frustum fr(lightViewProj_);
 
+    pass("shadow");
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowMapSize, shadowMapSize);
     glDisable(GL_SCISSOR_TEST);
@@ -428,6 +437,7 @@ void SceneRenderer::draw(const FrameScene& scene, const RenderTarget& target) {
     const int mainHeight =
         main ? int(std::lround(std::clamp(main->camera->viewportH, 0.0f, 1.0f) * float(target.height))) : target.height;
     renderShadowMap(scene, main, mainHeight);
+    hideCoveredTerrain(scene);
     for (size_t i = 0; i < n; ++i) {
         if (hidden[i]) {
             stats_.camerasHidden++;
@@ -435,6 +445,7 @@ void SceneRenderer::draw(const FrameScene& scene, const RenderTarget& target) {
         }
         drawCamera(scene, scene.cameras[i], target);
     }
+    pass(nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, target.width, target.height);
@@ -455,7 +466,10 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
-    glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+    // Under the sky the clear shows only where the sky is not drawn: the
+    // rows that look down more steeply than its lowest shade (drawSky).
+    const Color clear = scene.fog.sky ? skyBelow(scene, cam) : cam.background;
+    glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const float nearClip = std::max(0.01f, cam.nearClip);
@@ -530,21 +544,50 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
             drawPrimitiveRuns(kind);
         }
     };
+    pass("models");
     batchModels(scene, ci.position, ci.position, false, [&](Vec3 c, float r) { return fr.sphereVisible(c, r); },
                 detail);
     drawBatches(false);
+    pass("primitives");
     drawBuckets(scene.opaque, true);
+    pass("terrain");
     for (const TerrainItem& t : scene.terrains) {
         GpuMesh* m = terrainMesh(t);
         if (!m) continue;
-        const auto& slot = terrains_[t.terrain];
-        if (!fr.sphereVisible(t.origin + slot->centre, slot->radius)) continue;
+        TerrainMesh& slot = *terrains_[t.terrain];
+        if (!fr.sphereVisible(t.origin + slot.centre, slot.radius)) continue;
+        // The chunks in view, nearest first, in one draw.
+        const glm::mat4 world = glm::make_mat4(t.instance.model);
+        const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                                      glm::length(glm::vec3(world[2]))});
+        chunkKeys_.clear();
+        const auto& chunks = slot.chunks.chunks();
+        for (size_t c = 0; c < chunks.size(); ++c) {
+            if (chunks[c].indices.empty()) continue;
+            const Vec3 lc = (chunks[c].min + chunks[c].max) * 0.5f;
+            const glm::vec4 wc = world * glm::vec4(lc.x, lc.y, lc.z, 1);
+            const Vec3 centre{wc.x, wc.y, wc.z};
+            if (!fr.sphereVisible(centre, (chunks[c].max - chunks[c].min).length() * 0.5f * scale)) continue;
+            chunkKeys_.push_back({(centre - ci.position).sqrLength(), uint32_t(c)});
+        }
+        if (chunkKeys_.empty()) continue;
+        std::sort(chunkKeys_.begin(), chunkKeys_.end());
+        chunkOrder_.clear();
+        for (auto& [dist, c] : chunkKeys_) chunkOrder_.push_back(c);
+        if (chunkOrder_ != slot.drawnOrder) {
+            slot.chunks.gather(chunkOrder_, slot.indices);
+            m->setIndices(slot.indices);
+            slot.drawnOrder = chunkOrder_;
+        }
         m->draw(&t.instance, 1);
         stats_.drawCalls++;
         stats_.instancesDrawn++;
+        stats_.terrainChunks += int(chunkOrder_.size());
         stats_.trianglesDrawn += m->triangleCount();
     }
-    if (scene.fog.sky) drawSky(scene, ci, viewProj);
+    pass("sky");
+    if (scene.fog.sky) drawSky(scene, ci, viewProj, x, y, w, h);
+    pass("blended");
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -558,18 +601,93 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
     detail.endFrame();
 }
 
-void SceneRenderer::drawSky(const FrameScene& scene, const CameraItem& ci, const glm::mat4& viewProj) {
+void SceneRenderer::hideCoveredTerrain(const FrameScene& scene) {
+    if (scene.terrains.empty()) return;
+    // Opaque boxes large enough to hold a whole cell of some terrain; their
+    // matrices decide, so a moved box finds its cells again.
+    float cell = 1e30f;
+    for (const TerrainItem& t : scene.terrains) {
+        const auto& s = t.terrain->samples();
+        const int res = int(std::lround(std::sqrt(double(s.size()))));
+        if (res >= 2) cell = std::min({cell, t.terrain->size.x / float(res - 1), t.terrain->size.z / float(res - 1)});
+    }
+    coverBoxes_.clear();
+    uint64_t h = 1469598103934665603ull;
+    for (const DrawItem& it : scene.opaque[size_t(MeshKind::Box)]) {
+        if (it.scale < cell) continue;
+        coverBoxes_.push_back(it.instance.model);
+        const auto* b = reinterpret_cast<const unsigned char*>(it.instance.model);
+        for (size_t i = 0; i < sizeof it.instance.model; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    for (const TerrainItem& t : scene.terrains) {
+        if (!terrainMesh(t)) continue;
+        TerrainMesh& slot = *terrains_[t.terrain];
+        uint64_t th = h;
+        const auto* b = reinterpret_cast<const unsigned char*>(t.instance.model);
+        for (size_t i = 0; i < sizeof t.instance.model; ++i) th = (th ^ b[i]) * 1099511628211ull;
+        if (th != slot.boxesHash) {
+            slot.boxesHash = th;
+            if (slot.chunks.hideInside(coverBoxes_, t.instance.model)) slot.drawnOrder.clear();
+        }
+        stats_.terrainCellsHidden += slot.chunks.cellsHidden();
+    }
+}
+
+namespace {
+
+Color skyHorizon(const FrameScene& scene, const Camera& cam) {
+    const Color bg = cam.background;
+    const Color h = scene.fog.enabled ? scene.fog.color : Color{bg.r * 1.08f, bg.g * 1.05f, bg.b * 1.02f, 1};
+    return {std::min(1.0f, h.r), std::min(1.0f, h.g), std::min(1.0f, h.b), 1};
+}
+
+// Below this slope (the sine of the angle under the horizon) the sky shader
+// gives one colour: the horizon's darkened, and no sun.
+constexpr float kSkyFlatBelow = -0.25f;
+
+// The lowest row of a viewport h rows high (from its bottom) that sees a
+// direction above kSkyFlatBelow, h when none does. Sampled every few
+// pixels with a margin in slope and rows: the rows left out see only the
+// flat colour.
+int lowestSkyRow(const glm::mat4& invViewProj, Vec3 eye, int h) {
+    constexpr int kRowStep = 8, kColumns = 16;
+    const glm::vec3 e(eye.x, eye.y, eye.z);
+    for (int row = 0; row < h + kRowStep; row += kRowStep) {
+        const float ny = (float(std::min(row, h - 1)) + 0.5f) / float(h) * 2.0f - 1.0f;
+        for (int c = 0; c <= kColumns; ++c) {
+            const float nx = float(c) / float(kColumns) * 2.0f - 1.0f;
+            const glm::vec4 far = invViewProj * glm::vec4(nx, ny, 1.0f, 1.0f);
+            const glm::vec3 d = glm::normalize(glm::vec3(far) / far.w - e);
+            if (d.y > kSkyFlatBelow - 0.05f) return std::max(0, row - kRowStep);
+        }
+    }
+    return h;
+}
+
+}  // namespace
+
+Color SceneRenderer::skyBelow(const FrameScene& scene, const Camera& cam) {
+    const Color h = skyHorizon(scene, cam);
+    return {h.r * 0.92f, h.g * 0.92f, h.b * 0.92f, 1};
+}
+
+void SceneRenderer::drawSky(const FrameScene& scene, const CameraItem& ci, const glm::mat4& viewProj, int x, int y,
+                            int w, int h) {
     const Camera& cam = *ci.camera;
     const Color bg = cam.background;
-    const Color horizon = scene.fog.enabled ? scene.fog.color : Color{bg.r * 1.08f, bg.g * 1.05f, bg.b * 1.02f, 1};
+    const Color horizon = skyHorizon(scene, cam);
+    const glm::mat4 inv = glm::inverse(viewProj);
+    // The rows under the lowest that sees the sky's shading hold its flat
+    // colour already (the camera's clear): no need to rasterise them.
+    const int cut = lowestSkyRow(inv, ci.position, h);
+    if (cut >= h) return;
+    glScissor(x, y + cut, w, h - cut);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     skyProg_.use();
-    const glm::mat4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(skyProg_.uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3f(skyProg_.uniform("uCameraPos"), ci.position.x, ci.position.y, ci.position.z);
-    glUniform3f(skyProg_.uniform("uHorizon"), std::min(1.0f, horizon.r), std::min(1.0f, horizon.g),
-                std::min(1.0f, horizon.b));
+    glUniform3f(skyProg_.uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
     glUniform3f(skyProg_.uniform("uZenith"), bg.r * 0.62f, bg.g * 0.78f, std::min(1.0f, bg.b * 1.02f));
     const Sun& sun = scene.sun;
     glUniform3f(skyProg_.uniform("uSunDir"), sun.direction.x, sun.direction.y, sun.direction.z);
@@ -579,6 +697,8 @@ void SceneRenderer::drawSky(const FrameScene& scene, const CameraItem& ci, const
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     stats_.drawCalls++;
+    stats_.skyRows += h - cut;
+    glScissor(x, y, w, h);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     sceneProg_.use();

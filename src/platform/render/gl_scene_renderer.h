@@ -10,6 +10,7 @@
 #include "platform/render/gl_api.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,9 @@ struct RenderStats {
     size_t shadowTriangles = 0;
     size_t particles = 0;
     bool shadows = false;
+    int terrainChunks = 0;  // terrain chunks drawn, over all cameras
+    int terrainCellsHidden = 0;  // terrain cells inside opaque boxes, not drawn
+    int skyRows = 0;  // viewport rows the sky was drawn over, all cameras
     int width = 0, height = 0;  // pixels the 3D view was drawn at
 };
 
@@ -66,6 +70,11 @@ public:
     bool shadowsEnabled = true;
     // Shadow distance from the camera, metres (capped by fog and far clip).
     float shadowDistance = 70;
+    // Told the name of each pass as it begins ("shadow", "models",
+    // "primitives", "terrain", "sky", "blended"), and null once the scene's
+    // last pass has ended; the frame painter adds "stretch" and "ui".
+    // Benchmarks count fragments and time per pass with it.
+    std::function<void(const char* pass)> onPass;
 
 private:
     struct TerrainMesh;
@@ -87,8 +96,18 @@ private:
     void drawPrimitiveRuns(MeshKind kind);
     // Feeds the tyre marks this frame's wheel contacts.
     void layTyreMarks(float dt);
-    void drawSky(const FrameScene& scene, const CameraItem& ci, const glm::mat4& viewProj);
+    // Leaves out of each terrain the cells inside opaque boxes (the ground
+    // under roads and pads), found again when a box or the terrain moves.
+    void hideCoveredTerrain(const FrameScene& scene);
+    // The sky over the rows of the camera's viewport (x, y, w, h in the
+    // target) that can see more than its flat colour below the horizon.
+    void drawSky(const FrameScene& scene, const CameraItem& ci, const glm::mat4& viewProj, int x, int y, int w, int h);
+    // The sky's colour looking steeply down: the clear under a sky.
+    static Color skyBelow(const FrameScene& scene, const Camera& cam);
     void newScene(const void* scene);
+    void pass(const char* name) {
+        if (onPass) onPass(name);
+    }
 
     Program sceneProg_, depthProg_, particleProg_, skyProg_;
     GLuint skyVao_ = 0;
@@ -128,6 +147,9 @@ private:
     std::map<const Camera*, DetailMemory> viewDetail_;
     DetailMemory shadowDetail_;
     std::vector<float> particleData_;
+    std::vector<std::pair<float, uint32_t>> chunkKeys_;
+    std::vector<uint32_t> chunkOrder_;
+    std::vector<const float*> coverBoxes_;
     ModelMeshes modelMeshes_;
     std::vector<PartBatch> batches_;
     std::map<GpuMesh*, size_t> batchOf_;

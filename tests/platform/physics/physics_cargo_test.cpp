@@ -3,6 +3,7 @@
 // decided by the closed-form overlap.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "platform/physics/physics_fixture.h"
@@ -102,6 +103,51 @@ TEST(PhysicsCargo, OtherBodiesNeverSleep) {
     });
     w.steps(300);
     EXPECT_FALSE(w.get<rk::RigidBody>("/Rock")->sleeping());
+}
+
+// A load of gravel poured into a pit (loose cargo, which the solver settles
+// with fewer passes) comes to rest there and sleeps: no piece is thrown out
+// or ever moves faster than its fall gives.
+TEST(PhysicsCargo, PouredGravelSettlesInItsPitAndSleeps) {
+    constexpr int kPieces = 64;
+    constexpr float kR = 0.15f;
+    PhysicsScene w([](rk::Scene& s) {
+        rktest::box(s, "Ground", {0, -0.5f, 0}, {20, 1, 20}, 0);
+        for (int side = 0; side < 4; ++side) {
+            const float x = side == 0 ? -1.1f : side == 1 ? 1.1f : 0, z = side == 2 ? -1.1f : side == 3 ? 1.1f : 0;
+            rktest::box(s, "Wall" + std::to_string(side), {x, 0.5f, z}, side < 2 ? Vec3{0.2f, 1, 2.4f} : Vec3{2.4f, 1, 0.2f}, 0);
+        }
+        for (int i = 0; i < kPieces; ++i) {
+            // Four layers of a 4x4 grid, each layer shifted so the pieces
+            // land on each other and tumble.
+            const int layer = i / 16, row = (i / 4) % 4, col = i % 4;
+            const float shift = 0.07f * float(layer % 2);
+            auto* p = ball(s, "Piece" + std::to_string(i), {-0.6f + 0.4f * float(col) + shift, 1.2f + 0.4f * float(layer),
+                                                          -0.6f + 0.4f * float(row) - shift},
+                           kR, 5);
+            p->getComponent<rk::RigidBody>()->setSleepWhenResting(true);
+        }
+    });
+    // The highest piece falls 2.5 m: 7 m/s at the bottom.
+    const float fastest = std::sqrt(2 * 9.81f * 2.5f) + 1;
+    float seen = 0;
+    bool allAsleep = false;
+    for (int step = 0; step < 500 && !allAsleep; ++step) {
+        w.steps(1);
+        allAsleep = true;
+        for (int i = 0; i < kPieces; ++i) {
+            auto* b = w.get<rk::RigidBody>("/Piece" + std::to_string(i));
+            seen = std::max(seen, b->velocity().length());
+            allAsleep = allAsleep && b->sleeping();
+        }
+    }
+    EXPECT_TRUE(allAsleep) << "after 10 s";
+    EXPECT_LT(seen, fastest);
+    for (int i = 0; i < kPieces; ++i) {
+        const Vec3 at = w.find("/Piece" + std::to_string(i))->position();
+        EXPECT_TRUE(std::fabs(at.x) < 1.0f && std::fabs(at.z) < 1.0f && at.y > 0 && at.y < 1.2f)
+            << "piece " << i << " at " << at.x << ", " << at.y << ", " << at.z;
+    }
 }
 
 // Gravel dropped on a box comes to rest on its top face, whichever of the

@@ -168,6 +168,37 @@ TEST_F(PictureTest, FogTakesFarThingsToItsColour) {
     EXPECT_TRUE(near(p.at(215, 90), fog, 0.02f)) << "far box is all fog: " << str(p.at(215, 90));
 }
 
+// The sky is drawn only over the rows that can see more than its flat
+// colour below the horizon; the rows under them keep the clear, which must
+// be that same colour: no seam where the sky stops, whatever the pitch.
+TEST_F(PictureTest, SkyStopsAboveTheRowsOfItsFlatColourWithoutASeam) {
+    const Color fog{0.66f, 0.75f, 0.84f, 1};
+    for (float pitch : {0.0f, 30.0f, 60.0f, 89.0f}) {
+        load([&](Scene& s) {
+            s.fog.enabled = true;
+            s.fog.sky = true;
+            s.fog.color = fog;
+            testscenes::addSun(s);
+            testscenes::addCamera(s, "Cam", {0, 5, 0}, {pitch, 0, 0})->background = {0.4f, 0.55f, 0.8f, 1};
+        });
+        const int h = 180;
+        Picture p = draw(320, h);
+        const std::string what = "pitch " + std::to_string(pitch);
+        const int rows = painter->scene().stats().skyRows;  // from the top
+        if (pitch == 0.0f) EXPECT_GT(rows, h / 2) << what << ": the sky down to below the horizon";
+        if (pitch == 60.0f) EXPECT_LT(rows, h / 2) << what;
+        if (pitch == 89.0f) EXPECT_EQ(rows, 0) << what << ": only the flat colour is in view";
+        EXPECT_LT(rows, h) << what << ": the bottom rows look steeply down";
+        // The last rows the sky covers and every row under them: the
+        // horizon darkened, across the whole width.
+        const Color flat{fog.r * 0.92f, fog.g * 0.92f, fog.b * 0.92f, 1};
+        for (int y = std::max(0, rows - 4); y < h; ++y)
+            for (int x : {0, 160, 319})
+                ASSERT_TRUE(near(p.at(x, y), flat, 1.5f / 255.0f)) << what << " at " << x << ", " << y << ": "
+                                                                    << str(p.at(x, y));
+    }
+}
+
 TEST_F(PictureTest, UiFollowsTheScreenSizeAndOverlayAndBannerDrawOnTop) {
     load([](Scene& s) {
         testscenes::addCamera(s, "Cam", {0, 0, 0}, {})->background = {0, 0, 0, 1};

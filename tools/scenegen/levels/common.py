@@ -18,10 +18,10 @@ def on_ground(x, z, lift):
     return (x, ground(x, z) + lift, z)
 
 
-def arrow(name, pos):
-    """A bobbing arrow over a target, with a tall beacon seen from afar."""
+def arrow(name, pos, bob=6):
+    """A bobbing arrow `bob` metres over a target, with a tall beacon seen from afar."""
     return O(name, pos=pos, kids=[
-        O("Bob", pos=(0, 6, 0), comps=[C("animatearrow")], kids=[
+        O("Bob", pos=(0, bob, 0), comps=[C("animatearrow")], kids=[
             mesh("Shaft", (0, 1.2, 0), (0.5, 2.0, 0.5), [1, 0.8, 0.1], emissive=True, shadows=False),
             mesh("Head", (0, 0, 0), (1.3, 0.9, 1.3), [1, 0.8, 0.1], kind="Cylinder", emissive=True,
                  shadows=False)]),
@@ -251,7 +251,9 @@ def delivery(pivot, level, show=()):
         trigger_box("Delivery", (x, GROUND + 1.5, z), (3, 3, 3),
                     [C("cargodisabler", tag="cargo", Level=level, Enable=list(show), Disable=[])]),
         mesh("DeliveryPad", (x, GROUND + 0.02, z), (3.2, 0.04, 3.2), [0.2, 0.7, 0.3], emissive=True, shadows=False),
-        arrow("Arrow", (x, GROUND, z)),
+        # Low over the pad: the pad lies between the crane and its chase
+        # camera, and at the usual height the arrow hid the crane's cab.
+        arrow("Arrow", (x, GROUND, z), bob=3.5),
     ]
 
 

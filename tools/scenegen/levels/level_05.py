@@ -70,7 +70,7 @@ def build():
         arrow("Arrow", (px, GROUND, pz)),
         O("EaseOff", kids=ease_off_bars(px, pz)),
         pointer("Pointer", (tx + 12, GROUND + 4, tz), L.p("Objectives", "O0", "PourPit"))], active=True,
-        count=(L.p("Objectives", "O0", "PourPit"), "Bajri_Dropper", "bajricount", "Gravel poured: {} / 125"))
+        count=(L.p("Objectives", "O0", "PourPit"), "Bajri_Dropper", "bajricount", "Poured: {} (125 needed)"))
     L.leg(4, "Poured: drive back to the depot", (px, GROUND, pz), (0, GROUND, -15), -1,
           size=(14, 8, 6))
     L.vehicles.update({7: truck})

@@ -3,7 +3,7 @@
 Reach the four checkpoints before the clock runs out."""
 
 import ui_play
-from core import C, text_el
+from core import C, panel_bg, text_el
 from terrain import GROUND
 from levels.common import Level, machine
 
@@ -15,8 +15,10 @@ def build():
     L.machines.append(machine("machines/tipper_truck.json", "Truck", (0, GROUND + 1.1, -20), 180, active=True))
     truck = L.p("Machines", "Truck")
     tp = L.p("Panels", "TimedTruckPanel")
-    clock = text_el("Clock", (0.5, 1), (0, -100), (220, 50), "240:00", font=34, color=[1, 0.4, 0.3, 1])
-    L.panels.append(ui_play.truck_panel(tp, truck, name="TimedTruckPanel", extra_kids=[clock], extra_comps=[
+    # The clock on a dark plate: the checkpoint's yellow beam runs up behind it.
+    plate = panel_bg("ClockPlate", [0, 0, 0, 0.45], anchor=(0.5, 1), pos=(0, -100), size=(160, 46), raycast=False)
+    clock = text_el("Clock", (0.5, 1), (0, -100), (160, 46), "240:00", font=34, color=[1, 0.4, 0.3, 1])
+    L.panels.append(ui_play.truck_panel(tp, truck, name="TimedTruckPanel", extra_kids=[plate, clock], extra_comps=[
         C("challange_canvas", time=240, realtime=tp + "/Clock", Defeat="/UI/TimeUp")]))
     # The first checkpoint fills the junction: only 6 m deep, on the far
     # road's middle, a truck turning right where the roads meet ran along the

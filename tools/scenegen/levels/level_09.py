@@ -41,7 +41,9 @@ def build():
     ]))
     L.panels.append(ui_play.truck_panel(mp, mtruck, name="MountainPanel"))
     L.compass_first.append(mset + "/MountainLeg/Halfway/Arrow")
-    L.objective(0, "Drive east to the mountain road", [
+    # The start banner stays up after the switch to the mountain truck (the
+    # halfway checkpoint brings the next one), so it names both legs.
+    L.objective(0, "Drive east to the mountain road, then north up the ramp", [
         trigger_box("MountainGate", (144, GROUND + 3, 0), (6, 6, 14), [
             C("mountain_enter", mountcanvas=mp, mounttransport=mset, camera=mset + "/ViewRig/MountainView",
               Disable=L.p("Machines", "TruckSet"))]),

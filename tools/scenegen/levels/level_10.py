@@ -3,7 +3,7 @@
 Load, haul and tip the rocks, then finish the crane work."""
 
 import ui_play
-from core import C, canvas, text_el
+from core import C, canvas, panel_bg, text_el
 from terrain import GROUND
 from levels.common import (QUARRY, arrow, beams, crane_site, delivery, dump_pad, Level, placement_spots, pointer, quarry_loading)
 
@@ -27,7 +27,9 @@ def build():
     g = L.p("Objectives", "O5")
     L.objective(5, "Crane: set the three beams on the yellow marks", placement_spots(g, pivot),
                 count=(g + "/Spot1", "rendrerenable", "e", "Beams set: {} / 3"))
-    hud = canvas("Hud", 4, [text_el("Clock", (0.5, 1), (0, -145), (220, 50), "502", font=34,
+    hud = canvas("Hud", 4, [panel_bg("ClockPlate", [0, 0, 0, 0.45], anchor=(0.5, 1), pos=(0, -145), size=(110, 46),
+                                     raycast=False),
+                            text_el("Clock", (0.5, 1), (0, -145), (110, 46), "502", font=34,
                                     color=[1, 0.6, 0.3, 1])],
                  comps=[C("timedecreaser", Levelfailed="/UI/LevelFailed", txt=L.p("Hud", "Clock"))])
     L.extra.append(hud)
