@@ -1,6 +1,6 @@
 """The play scene's shared panels and the per-machine control panels."""
 
-from core import C, O, button, call, canvas, hold_button, label, panel_bg, rect, stick, text_el
+from core import C, O, button, call, canvas, fill_rect, hold_button, label, panel_bg, rect, stick, text_el
 
 GO = "/UI/GameOver"
 DIM = [0, 0, 0, 0.6]
@@ -174,14 +174,31 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
         button("Wide", (1, 1), (-290, -30), (100, 60), "Wide",
                [call(panel, "disable_them_other", component="Disabler")]),
         badge("WideBadge", (1, 1), (-160, -30), (110, 60), "WIDE", 22, False),
-        panel_bg("MirrorFrame", [0, 0, 0, 0.5], anchor=(0.5, 1), pos=(0, -20), size=(400, 30), active=False,
-                 raycast=False),
+        mirror_frame(),
     ] + (extra_kids or [])
     wide = C("Disabler", OBJ1=panel + "/Mirrors", EOBJ1=panel + "/WideBadge", cam=truck + "/OrbitCam")
     manager = C("VehicleManager", Camera_External=truck + "/OrbitCam", All_trucks=[truck, "/Spare", "/Spare"],
                 SteeringCamm=panel + "/Wheel", RightSteer=panel + "/Right", LeftSteer=panel + "/Left",
                 SteeringObject=panel + "/Wheel", SideMirror_Bg=panel + "/MirrorFrame")
     return _panel(name, panel, kids, comps=[manager, wide, C("AudioSource", clip="click")] + (extra_comps or []))
+
+
+def mirror_frame():
+    """Housings round the two side mirrors (shown with them): a dark bar above, below and on the inner side of
+    each mirror's view (the trucks' mirror cameras draw at 0-0.18 and 0.82-1 of the width, 0.62-0.82 of the
+    height); the views themselves stay uncovered."""
+    colour = [0.08, 0.08, 0.1, 0.95]
+    t = 6  # bar thickness, canvas units
+    bars = []
+    for side, (x0, x1, inner) in (("L", (0, 0.18, 0.18)), ("R", (0.82, 1, 0.82))):
+        bars.append(O(side + "Top", comps=[rect((x0, 0.82), (0, 0), (t, t), pivot=(0.5, 0), amax=(x1, 0.82)),
+                                           C("UiImage", color=colour, raycastTarget=False)]))
+        bars.append(O(side + "Bottom", comps=[rect((x0, 0.62), (0, 0), (t, t), pivot=(0.5, 1), amax=(x1, 0.62)),
+                                              C("UiImage", color=colour, raycastTarget=False)]))
+        bars.append(O(side + "Inner", comps=[rect((inner, 0.62), (0, 0), (t, 2 * t),
+                                                  pivot=(0 if side == "L" else 1, 0.5), amax=(inner, 0.82)),
+                                             C("UiImage", color=colour, raycastTarget=False)]))
+    return O("MirrorFrame", active=False, comps=[fill_rect()], kids=bars)
 
 
 def badge(name, anchor, pos, size, text, font, active):

@@ -1,6 +1,8 @@
 #include "platform/render/gl_mesh_data.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 
 #include "platform/render/mesh_detail.h"
@@ -158,6 +160,21 @@ MeshData makePrimitive(MeshKind kind, int level) {
         case MeshKind::Capsule: return makeCapsule(seg / 4, seg);
         default: return {};
     }
+}
+
+MeshData weldPositions(const MeshData& mesh) {
+    MeshData out;
+    std::map<std::array<float, 3>, uint32_t> index;
+    std::vector<uint32_t> remap(mesh.vertexCount());
+    for (size_t i = 0; i < mesh.vertexCount(); ++i) {
+        const Vec3 p = mesh.position(i);
+        auto [it, fresh] = index.try_emplace({p.x, p.y, p.z}, uint32_t(out.vertexCount()));
+        if (fresh) out.add(p, {0, 1, 0}, 0, 0);
+        remap[i] = it->second;
+    }
+    out.indices.reserve(mesh.indices.size());
+    for (uint32_t i : mesh.indices) out.indices.push_back(remap[i]);
+    return out;
 }
 
 MeshData makeTerrain(const std::vector<float>& samples, int res, Vec3 size, float tile) {

@@ -49,6 +49,12 @@ MeshData makeCapsule(int rings = 4, int segments = 16);
 // 0 is the finest); the others ignore the level.
 MeshData makePrimitive(MeshKind kind, int level = 0);
 
+// The mesh with the vertices that share a position merged into one (their
+// normals and uvs dropped), the triangles as they were: a depth-only pass
+// reads positions alone, and a box then has 8 corners to shade instead of
+// its 24 face vertices.
+MeshData weldPositions(const MeshData& mesh);
+
 // Heightfield terrain in the terrain object's own space: the grid of
 // `resolution` x `resolution` samples (row by row along z, each 0..1) spans
 // size.x by size.z from the origin corner, heights scaled by size.y. The

@@ -6,8 +6,7 @@ namespace rk::gl {
 
 namespace {
 
-std::unique_ptr<GpuMesh> upload(const ModelPart& part) {
-    auto mesh = std::make_unique<GpuMesh>();
+MeshData meshData(const ModelPart& part) {
     MeshData d;
     d.vertices.reserve(part.vertexCount() * MeshData::kStride);
     for (size_t i = 0; i < part.vertexCount(); ++i) {
@@ -15,24 +14,43 @@ std::unique_ptr<GpuMesh> upload(const ModelPart& part) {
         d.add({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, 0, 0);
     }
     d.indices = part.indices;
+    return d;
+}
+
+std::unique_ptr<GpuMesh> upload(const MeshData& d) {
+    auto mesh = std::make_unique<GpuMesh>();
     if (!d.indices.empty()) mesh->upload(d);
     return mesh;
 }
 
 }  // namespace
 
+ModelMeshes::Slot& ModelMeshes::slot(const std::shared_ptr<const Model>& model, const ModelPart& part) {
+    auto& s = meshes_[&part];
+    if (!s.model) s.model = model;
+    return s;
+}
+
 GpuMesh* ModelMeshes::mesh(const std::shared_ptr<const Model>& model, const ModelPart& part, int level, float cell) {
-    auto& slot = meshes_[&part];
-    if (!slot.levels[0]) {
-        slot.model = model;
-        slot.levels[0] = upload(part);
-    }
+    Slot& s = slot(model, part);
+    if (!s.levels[0]) s.levels[0] = upload(meshData(part));
     if (level > 0 && level < kModelLevels && cell > 0) {
-        auto& lower = slot.levels[level];
-        if (!lower) lower = upload(lowDetailPart(part, cell));
+        auto& lower = s.levels[level];
+        if (!lower) lower = upload(meshData(lowDetailPart(part, cell)));
         if (!lower->empty()) return lower.get();
     }
-    return slot.levels[0]->empty() ? nullptr : slot.levels[0].get();
+    return s.levels[0]->empty() ? nullptr : s.levels[0].get();
+}
+
+GpuMesh* ModelMeshes::shadowMesh(const std::shared_ptr<const Model>& model, const ModelPart& part, int level,
+                                 float cell) {
+    Slot& s = slot(model, part);
+    if (!(level > 0 && level < kModelLevels && cell > 0)) level = 0;
+    auto& m = s.shadow[level];
+    if (!m) m = upload(weldPositions(meshData(level > 0 ? lowDetailPart(part, cell) : part)));
+    // A level that clusters to nothing casts with the full part, as it draws.
+    if (m->empty() && level > 0) return shadowMesh(model, part, 0, 0);
+    return m->empty() ? nullptr : m.get();
 }
 
 Instance partInstance(const ModelItem& item, const ModelPart& part) {

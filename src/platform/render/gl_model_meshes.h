@@ -27,12 +27,18 @@ public:
     // once from the part clustered with `cell` and kept with the full one.
     // A level that clusters to nothing falls back to the full mesh.
     GpuMesh* mesh(const std::shared_ptr<const Model>& model, const ModelPart& part, int level = 0, float cell = 0);
+    // The same level with its vertices welded by position, for the
+    // depth-only shadow pass (weldPositions in gl_mesh_data.h).
+    GpuMesh* shadowMesh(const std::shared_ptr<const Model>& model, const ModelPart& part, int level = 0, float cell = 0);
     void clear() { meshes_.clear(); }
 
 private:
+    struct Slot;
+    Slot& slot(const std::shared_ptr<const Model>& model, const ModelPart& part);
     struct Slot {
         std::shared_ptr<const Model> model;  // keeps the part's memory alive
         std::unique_ptr<GpuMesh> levels[kModelLevels];
+        std::unique_ptr<GpuMesh> shadow[kModelLevels];
     };
     std::map<const ModelPart*, Slot> meshes_;
 };

@@ -43,6 +43,18 @@ struct Frustum {
     }
 };
 
+// Squared distance from `eye` to the nearest point of the unit box (a
+// plane: its unit square) that the column-major `model` places.
+float nearestSqrDistance(const float* model, Vec3 eye, bool flat) {
+    const glm::mat4 m = glm::make_mat4(model);
+    const glm::vec4 local = glm::inverse(m) * glm::vec4(eye.x, eye.y, eye.z, 1);
+    const glm::vec3 q = glm::clamp(glm::vec3(local), glm::vec3(-0.5f, flat ? 0.0f : -0.5f, -0.5f),
+                                   glm::vec3(0.5f, flat ? 0.0f : 0.5f, 0.5f));
+    const glm::vec3 p = glm::vec3(m * glm::vec4(q, 1));
+    const glm::vec3 d = p - glm::vec3(eye.x, eye.y, eye.z);
+    return glm::dot(d, d);
+}
+
 // The view of a camera looking along its own +Z with +X to the right of
 // the picture. glm's look-at builds a right-handed eye space whose right is
 // the world's -X for that view, so the picture is flipped back unless the
@@ -89,9 +101,13 @@ bool SceneRenderer::init(std::string& error) {
         const int levels = hasPrimitiveLevels(MeshKind(k)) ? kPrimitiveLevels : 1;
         for (int l = 0; l < levels; ++l) {
             auto& mesh = meshes_[size_t(k)][size_t(l)];
+            auto& shadow = shadowMeshes_[size_t(k)][size_t(l)];
             mesh = std::make_unique<GpuMesh>();
+            shadow = std::make_unique<GpuMesh>();
             MeshData d = makePrimitive(MeshKind(k), l);
-            if (!d.indices.empty()) mesh->upload(d);
+            if (d.indices.empty()) continue;
+            mesh->upload(d);
+            shadow->upload(weldPositions(d));
         }
     }
 
@@ -261,7 +277,8 @@ void SceneRenderer::batchModels(const FrameScene& scene, Vec3 eye, Vec3 detailEy
             const bool blend = it.model && part.material >= 0 && size_t(part.material) < it.model->materials.size() &&
                                it.model->materials[size_t(part.material)].blend;
             if (shadow && blend) continue;
-            GpuMesh* mesh = modelMeshes_.mesh(it.model, part, level, cell);
+            GpuMesh* mesh = shadow ? modelMeshes_.shadowMesh(it.model, part, level, cell)
+                                   : modelMeshes_.mesh(it.model, part, level, cell);
             if (!mesh) continue;
             auto [slot, fresh] = batchOf_.try_emplace(mesh, batches_.size());
             if (fresh) batches_.push_back({mesh, blend, it.castShadows, {}});
@@ -280,14 +297,14 @@ void SceneRenderer::drawBatches(bool blend) {
     }
 }
 
-void SceneRenderer::drawPrimitiveRuns(MeshKind kind) {
+void SceneRenderer::drawPrimitiveRuns(MeshKind kind, bool shadow) {
     for (size_t a = 0; a < drawOrder_.size();) {
         const int level = drawOrder_[a].level;
         scratch_.clear();
         size_t b = a;
         for (; b < drawOrder_.size() && drawOrder_[b].level == level; ++b) scratch_.push_back(*drawOrder_[b].instance);
         a = b;
-        GpuMesh* mesh = meshes_[size_t(kind)][size_t(level)].get();
+        GpuMesh* mesh = (shadow ? shadowMeshes_ : meshes_)[size_t(kind)][size_t(level)].get();
         if (!mesh || mesh->empty()) continue;
         mesh->draw(scratch_);
         stats_.drawCalls++;
@@ -371,7 +388,7 @@ void SceneRenderer::renderShadowMap(const FrameScene& scene, const CameraItem* m
         // Planes are open and still cast from either side.
         if (kind == MeshKind::Plane) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
-        drawPrimitiveRuns(kind);
+        drawPrimitiveRuns(kind, true);
     }
     glDisable(GL_CULL_FACE);
     batchModels(scene, focus, main->position, true, [&](Vec3 c, float r) { return fr.sphereVisible(c, r); },
@@ -533,7 +550,15 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
                     level = primitiveLevel(kind, px, detail.previous(it.renderer));
                     if (it.renderer) detail.remember(it.renderer, level);
                 }
-                drawOrder_.push_back({level, opaque ? d2 : -d2, uint32_t(i), &it.instance});
+                // Flat boxes and planes (road slabs, pads, walls) lie across
+                // each other with centres far apart: ordered by their nearest
+                // point, the slab a road lays over a pad is drawn first, so
+                // the pad is not shaded under it.
+                const float key = !opaque ? -d2
+                                  : (kind == MeshKind::Box || kind == MeshKind::Plane)
+                                      ? nearestSqrDistance(it.instance.model, ci.position, kind == MeshKind::Plane)
+                                      : d2;
+                drawOrder_.push_back({level, key, uint32_t(i), &it.instance});
             }
             if (drawOrder_.empty()) continue;
             if (opaque) std::sort(drawOrder_.begin(), drawOrder_.end());  // per level, front to back

@@ -92,8 +92,9 @@ private:
     void batchModels(const FrameScene& scene, Vec3 eye, Vec3 detailEye, bool shadow, const Visible& visible,
                      DetailMemory& memory);
     void drawBatches(bool blend);
-    // Draws `drawOrder_` (sorted by level first) in one call per level.
-    void drawPrimitiveRuns(MeshKind kind);
+    // Draws `drawOrder_` in one call per run of a level, with the
+    // position-only meshes when `shadow`.
+    void drawPrimitiveRuns(MeshKind kind, bool shadow = false);
     // Feeds the tyre marks this frame's wheel contacts.
     void layTyreMarks(float dt);
     // Leaves out of each terrain the cells inside opaque boxes (the ground
@@ -113,6 +114,8 @@ private:
     GLuint skyVao_ = 0;
     // Per kind and level of detail (only round kinds have more than one).
     std::array<std::array<std::unique_ptr<GpuMesh>, kPrimitiveLevels>, kMeshKindCount> meshes_;
+    // The same welded by position, for the depth-only shadow pass.
+    std::array<std::array<std::unique_ptr<GpuMesh>, kPrimitiveLevels>, kMeshKindCount> shadowMeshes_;
     std::map<const void*, std::unique_ptr<TerrainMesh>> terrains_;
     GLuint textures_ = 0;
     GLuint shadowTex_ = 0, shadowFbo_ = 0;

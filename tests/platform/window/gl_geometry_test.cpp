@@ -85,6 +85,33 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PrimitiveMesh,
                                            PrimitiveCase{rk::MeshKind::Plane, "plane", {1, 0, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The shadow pass draws welded meshes: the same triangles over the same
+// positions, so the depth map cannot change, with every shared corner once.
+TEST(PrimitiveMesh, WeldingByPositionKeepsEveryTriangleWhereItWas) {
+    struct Case {
+        rk::MeshKind kind;
+        int level;
+        size_t vertices;  // after welding
+    };
+    // A box's 24 face vertices are its 8 corners; a 16-sided cylinder's
+    // sides and cap rims share 2 rings of 16 points, plus the caps' centres
+    // and the seam's closing points (a full turn's sine is not exactly 0, so
+    // only exact copies merge: no position moves).
+    for (const Case c : {Case{rk::MeshKind::Box, 0, 8}, Case{rk::MeshKind::Cylinder, 0, 36},
+                         Case{rk::MeshKind::Cylinder, 3, 12}, Case{rk::MeshKind::Plane, 0, 4}}) {
+        const MeshData m = rk::gl::makePrimitive(c.kind, c.level);
+        const MeshData w = rk::gl::weldPositions(m);
+        EXPECT_EQ(w.vertexCount(), c.vertices) << int(c.kind) << " level " << c.level;
+        ASSERT_EQ(w.indices.size(), m.indices.size());
+        for (size_t i = 0; i < m.indices.size(); ++i) {
+            ASSERT_LT(w.indices[i], w.vertexCount());
+            const Vec3 a = m.position(m.indices[i]), b = w.position(w.indices[i]);
+            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << "index " << i;
+        }
+    }
+    EXPECT_TRUE(rk::gl::weldPositions(MeshData{}).indices.empty());
+}
+
 TEST(TerrainMesh, HeightsScaleAndSpanTheSizeFromTheCorner) {
     // 3 x 3 samples, a single peak in the middle.
     std::vector<float> s = {0, 0, 0, 0, 1, 0, 0, 0, 0};
