@@ -43,6 +43,18 @@ struct Frustum {
     }
 };
 
+// Squared distance from `eye` to the nearest point of the unit box (a
+// plane: its unit square) that the column-major `model` places.
+float nearestSqrDistance(const float* model, Vec3 eye, bool flat) {
+    const glm::mat4 m = glm::make_mat4(model);
+    const glm::vec4 local = glm::inverse(m) * glm::vec4(eye.x, eye.y, eye.z, 1);
+    const glm::vec3 q = glm::clamp(glm::vec3(local), glm::vec3(-0.5f, flat ? 0.0f : -0.5f, -0.5f),
+                                   glm::vec3(0.5f, flat ? 0.0f : 0.5f, 0.5f));
+    const glm::vec3 p = glm::vec3(m * glm::vec4(q, 1));
+    const glm::vec3 d = p - glm::vec3(eye.x, eye.y, eye.z);
+    return glm::dot(d, d);
+}
+
 // The view of a camera looking along its own +Z with +X to the right of
 // the picture. glm's look-at builds a right-handed eye space whose right is
 // the world's -X for that view, so the picture is flipped back unless the
@@ -538,7 +550,15 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
                     level = primitiveLevel(kind, px, detail.previous(it.renderer));
                     if (it.renderer) detail.remember(it.renderer, level);
                 }
-                drawOrder_.push_back({level, opaque ? d2 : -d2, uint32_t(i), &it.instance});
+                // Flat boxes and planes (road slabs, pads, walls) lie across
+                // each other with centres far apart: ordered by their nearest
+                // point, the slab a road lays over a pad is drawn first, so
+                // the pad is not shaded under it.
+                const float key = !opaque ? -d2
+                                  : (kind == MeshKind::Box || kind == MeshKind::Plane)
+                                      ? nearestSqrDistance(it.instance.model, ci.position, kind == MeshKind::Plane)
+                                      : d2;
+                drawOrder_.push_back({level, key, uint32_t(i), &it.instance});
             }
             if (drawOrder_.empty()) continue;
             if (opaque) std::sort(drawOrder_.begin(), drawOrder_.end());  // per level, front to back

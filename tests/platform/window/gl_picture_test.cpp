@@ -199,6 +199,34 @@ TEST_F(PictureTest, SkyStopsAboveTheRowsOfItsFlatColourWithoutASeam) {
     }
 }
 
+// A long road slab laid over a pad, its centre far beyond the pad's: the
+// road is drawn first (its nearest point is nearer), so the pad is not
+// shaded under it; every pixel of the ground is shaded once.
+TEST_F(PictureTest, SlabsOverlappingUnderTheCameraAreShadedOnce) {
+    load([](Scene& s) {
+        testscenes::addSun(s);
+        testscenes::addCamera(s, "Cam", {0, 6, 5}, {70, 0, 0})->background = {0, 0, 0, 1};
+        part(s, nullptr, "Pad", MeshKind::Box, {0, 0, 2}, {40, 0.04f, 40}, {0.5f, 0.4f, 0.3f, 1});
+        part(s, nullptr, "Road", MeshKind::Box, {0, 0.01f, 150}, {8, 0.04f, 300}, {0.2f, 0.2f, 0.2f, 1});
+    });
+    GLuint q = 0;
+    glGenQueries(1, &q);
+    bool open = false;
+    painter->scene().onPass = [&](const char* name) {
+        if (open) glEndQuery(GL_SAMPLES_PASSED);
+        open = name && std::string(name) == "primitives";
+        if (open) glBeginQuery(GL_SAMPLES_PASSED, q);
+    };
+    Picture p = draw(320, 180);
+    painter->scene().onPass = nullptr;
+    GLuint passed = 0;
+    glGetQueryObjectuiv(q, GL_QUERY_RESULT, &passed);
+    glDeleteQueries(1, &q);
+    EXPECT_LT(p.at(160, 90).r, 0.4f) << "the road ahead: " << str(p.at(160, 90));
+    EXPECT_GT(p.at(10, 90).r, p.at(160, 90).r + 0.1f) << "the pad beside it: " << str(p.at(10, 90));
+    EXPECT_LE(passed, 320u * 180u) << "no pixel of the ground shaded twice";
+}
+
 TEST_F(PictureTest, UiFollowsTheScreenSizeAndOverlayAndBannerDrawOnTop) {
     load([](Scene& s) {
         testscenes::addCamera(s, "Cam", {0, 0, 0}, {})->background = {0, 0, 0, 1};
