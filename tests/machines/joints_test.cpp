@@ -10,6 +10,7 @@
 #include "machines/roller_rotate_script.h"
 #include "machines/rotate_top_fan.h"
 #include "machines/stopped_joint.h"
+#include "machines/tailgate.h"
 #include "support/recorder.h"
 
 using rktest::World;
@@ -126,6 +127,29 @@ TEST(StoppedJoints, DumperBedAt303) {
         w.engine.input.setJoystick("V2", stick);
         w.engine.runFrame(0.02);
         EXPECT_NEAR(readingX(part), stick > 0 ? 303.0f : 303.5f, 1e-3f);
+    }
+}
+
+// The dumper bed's tailgate, driven by the bed's stick as in the truck: shut
+// at rest, open once the bed is tipped more than 3 degrees (6 frames at full
+// deflection), shut again when the bed is back down.
+TEST(Tailgate, OpensWhileTheBedIsTippedAndShutsWhenItIsDown) {
+    rk::GameObject* bed = nullptr;
+    World w = partWorld(bed, 0, [](rk::GameObject* b) {
+        b->addComponent<dumper_unloader>();
+        b->addComponent<tailgate>()->gate = b->scene().createObject("Gate", b);
+    });
+    rk::GameObject* gate = w.find("/Body/Part/Gate");
+    ASSERT_NE(gate, nullptr);
+    struct Step {
+        float stick;
+        int frames;
+        bool shut;
+    } steps[] = {{0, 3, true}, {1, 6, true}, {1, 1, false}, {1, 200, false}, {-1, 100, false}, {-1, 20, true}};
+    for (const Step& s : steps) {
+        w.engine.input.setJoystick("V2", s.stick);
+        for (int i = 0; i < s.frames; ++i) w.engine.runFrame(0.02);
+        EXPECT_EQ(gate->activeSelf(), s.shut) << "bed at " << readingX(bed);
     }
 }
 

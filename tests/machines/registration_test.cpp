@@ -19,6 +19,7 @@ TEST(MachinesRegistration, FieldsDefaultsAndOperations) {
         {"drill_excavator_hand_rotate", {}, {}},
         {"drill_activate", {{"obj1", none}, {"obj2", none}, {"obj3", none}, {"obj4", none}}, {"ena", "dis"}},
         {"dumper_unloader", {}, {}},
+        {"tailgate", {{"gate", none}, {"openAt", 3}}, {}},
         {"roller_rotate_script", {}, {}},
         {"RotateTopFan", {{"rotatator", 100}}, {}},
         {"ControlPanel",

@@ -289,3 +289,48 @@ TEST(TruckHandling, AKeyboardDriverWhoRunsOntoTheGrassSteersBackFromTheVerge) {
                 EXPECT_LT(afterwards, 7.0f) << "ran off again in the 20 m after getting back";
             }
 }
+
+// Level 2's loaded truck, as the excavator stage leaves it: three rocks
+// loose on the open-backed bed at the quarry, heading north, the road east
+// to the dump point to its right. A keyboard driver pulls away at full lock
+// with the gas held (D and W, or W and D a second later), straightens up
+// heading east and keeps the gas down to the truck's top speed. The rocks
+// stay on board: before the tailgate, and before a rock riding in the bed
+// was swept relative to what it touched, one slid out over the back in
+// every one of these.
+TEST(TruckHandling, TheLoadStaysOnBoardWhenAKeyboardDriverPullsAwayAtFullLock) {
+    for (float steerFrom : {0.0f, 1.0f}) {
+        SCOPED_TRACE("D from " + std::to_string(steerFrom) + " s");
+        Driver d(2);
+        rk::GameObject* rocks[3] = {d.L.at("Machines/Truck/Rock1"), d.L.at("Machines/Truck/Rock2"),
+                                    d.L.at("Machines/Truck/Rock3")};
+        ASSERT_TRUE(rocks[0] && rocks[1] && rocks[2]);
+        for (auto* r : rocks) r->setActive(true);  // as the loading does
+        d.L.at("Props/ParkedTruck")->setActive(false);
+        d.L.stage(3);
+        d.vc = d.body->getComponent<VehicleControl>();
+        d.rb = d.body->getComponent<rk::RigidBody>();
+        ASSERT_TRUE(d.ready());
+        d.seconds(1);
+        auto onBoard = [&] {
+            int n = 0;
+            for (auto* r : rocks) {
+                const Vec3 l = d.body->inverseTransformPoint(r->position());
+                n += std::fabs(l.x) < 1.1f && l.z > -3.0f && l.z < 1.0f && l.y > 0.3f;
+            }
+            return n;
+        };
+        ASSERT_EQ(onBoard(), 3);
+        float top = 0;
+        for (int i = 0; i < 400; ++i) {
+            const float t = i * kStep;
+            d.pedal(1);
+            d.steerKey(t >= steerFrom && d.sees().heading < 80 ? 1 : 0);
+            d.step();
+            top = std::max(top, d.speed());
+        }
+        EXPECT_GT(top, 20.0f) << "the gas held to near the top speed";
+        EXPECT_NEAR(d.heading(), 90, 20) << "heading east";
+        EXPECT_EQ(onBoard(), 3) << "rocks still on the bed";
+    }
+}

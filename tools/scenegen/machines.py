@@ -172,6 +172,10 @@ def truck_parts(color, with_colliders=True):
         mesh("WallR", (1.05, 0.55, 2.0), (0.1, 0.7, 4.0), color, collider=col),
         mesh("WallF", (0, 0.6, 3.95), (2.2, 0.8, 0.1), color, collider=col),
         mesh("Guard", (0, 1.05, 4.3), (2.2, 0.1, 0.8), color),
+        # Shut while the bed rests (the truck's tailgate component opens it
+        # when the bed tips): pulling away hard or turning at full lock, the
+        # loose rocks slid back out of an open back.
+        mesh("Tailgate", (0, 0.5, -0.1), (2.2, 0.6, 0.4), color, collider=col),
     ]
     return [
         mesh("Chassis", (0, 0, 0), (2.2, 0.6, 6.0), DARK, collider=col),
@@ -197,7 +201,7 @@ def truck(name="Truck", color=YELLOW):
         orbit_cam(13, 5),
         O("CamTarget", tag="Player", pos=(0, 1.5, 0)),
     ] + parts + [
-        O("Bed", pos=(0, 0.3, -3.0), comps=[C("dumper_unloader")], kids=bed),
+        O("Bed", pos=(0, 0.3, -3.0), comps=[C("dumper_unloader"), C("tailgate", gate="./Bed/Tailgate")], kids=bed),
     ] + rocks + [
         wheel("FR", (1.05, -0.4, 2.2), 0.42, 0.35),
         wheel("FL", (-1.05, -0.4, 2.2), 0.42, 0.35),

@@ -13,15 +13,25 @@ constexpr btScalar kLightPushLimit = 25;   // m/s² the light bodies together ma
 
 // The closest hit of the sweep on anything but the body itself that would
 // push back on it: triggers, filtered pairs and contacts the body is moving
-// away from do not stop it.
+// away from do not stop it. Against a moving body the motion that counts is
+// the one relative to it, and one too slow to pass through it is left to
+// the solver: rocks riding in a truck's bed at speed were stopped against
+// each other for most of a step while the bed moved on, and the rear one
+// was pressed through the back of the bed.
 struct SweepHit final : btCollisionWorld::ClosestConvexResultCallback {
-    SweepHit(btCollisionObject* me, const btVector3& from, const btVector3& to, btOverlappingPairCache* pairs,
-             btDispatcher* dispatcher)
-        : ClosestConvexResultCallback(from, to), me_(me), pairs_(pairs), dispatcher_(dispatcher) {}
+    SweepHit(btCollisionObject* me, const btVector3& from, const btVector3& to, btScalar step, btScalar threshold,
+             btOverlappingPairCache* pairs, btDispatcher* dispatcher)
+        : ClosestConvexResultCallback(from, to), me_(me), step_(step), threshold_(threshold), pairs_(pairs),
+          dispatcher_(dispatcher) {}
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (r.m_hitCollisionObject == me_ || !r.m_hitCollisionObject->hasContactResponse()) return 1.0f;
-        const btVector3 motion = m_convexToWorld - m_convexFromWorld;
+        btVector3 motion = m_convexToWorld - m_convexFromWorld;
+        if (const btRigidBody* other = btRigidBody::upcast(r.m_hitCollisionObject); other && !other->isStaticObject()) {
+            // (The sweep's hit point is in world space.)
+            motion -= other->getVelocityInLocalPoint(r.m_hitPointLocal - other->getCenterOfMassPosition()) * step_;
+            if (motion.length2() <= threshold_ * threshold_) return 1.0f;
+        }
         const btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
                                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (normal.dot(motion) >= 0) return 1.0f;
@@ -39,6 +49,7 @@ struct SweepHit final : btCollisionWorld::ClosestConvexResultCallback {
 
 private:
     btCollisionObject* me_;
+    btScalar step_, threshold_;
     btOverlappingPairCache* pairs_;
     btDispatcher* dispatcher_;
 };
@@ -145,8 +156,8 @@ void SweptDynamicsWorld::integrateTransforms(btScalar timeStep) {
         const btScalar threshold = body->getCcdSquareMotionThreshold();
         if (getDispatchInfo().m_useContinuous && threshold > 0 && threshold < squareMotion) {
             btSphereShape sphere(body->getCcdSweptSphereRadius());
-            SweepHit hit(body, body->getWorldTransform().getOrigin(), predicted.getOrigin(),
-                         getBroadphase()->getOverlappingPairCache(), getDispatcher());
+            SweepHit hit(body, body->getWorldTransform().getOrigin(), predicted.getOrigin(), timeStep,
+                         body->getCcdMotionThreshold(), getBroadphase()->getOverlappingPairCache(), getDispatcher());
             hit.m_collisionFilterGroup = body->getBroadphaseHandle()->m_collisionFilterGroup;
             hit.m_collisionFilterMask = body->getBroadphaseHandle()->m_collisionFilterMask;
             btTransform from = body->getWorldTransform();

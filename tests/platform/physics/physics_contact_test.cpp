@@ -1,6 +1,8 @@
 // Trigger and collision moments, their order, and line casts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/physics/physics_fixture.h"
 
 using rk::Vec3;
@@ -258,3 +260,45 @@ TEST(PhysicsStructure, ATriggerFlagWrittenAtRunTimeTakesEffect) {
 }
 
 }  // namespace
+
+// A fast body is swept along its step so that it cannot pass through a thin
+// wall; the motion swept is the one relative to what it meets. Boxes riding
+// in a cart at 20 m/s (the load of a truck) touch each other and the cart's
+// back wall: they must ride along, not be stopped against each other while
+// the cart moves on (that pressed the rear one through the back wall). A box
+// thrown fast at the same thin wall from inside the moving cart still stops
+// at it.
+TEST(PhysicsCollision, SweptBodiesRideAlongInAFastCartAndStillStopAtItsThinWall) {
+    struct Case {
+        const char* what;
+        float thrown;  // m/s backwards within the cart, for the rear box
+    } cases[] = {{"riding along", 0}, {"thrown at the back wall", -60}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float speed = 20;
+        PhysicsScene w(
+            [&](rk::Scene& s) {
+                auto* cart = s.createObject("Cart");
+                cart->addComponent<rk::RigidBody>()->mass = 5000;
+                rktest::box(s, "Floor", {0, -0.35f, 0}, {2, 0.1f, 4}, 0, cart);
+                rktest::box(s, "Back", {0, 0.3f, -2}, {2, 1.2f, 0.1f}, 0, cart);
+                rktest::box(s, "Rear", {0, 0, -1.65f}, {0.6f, 0.6f, 0.6f}, 60);
+                rktest::box(s, "Front", {0, 0, -1.05f}, {0.6f, 0.6f, 0.6f}, 60);
+            },
+            kNoGravity);
+        for (const char* name : {"/Cart", "/Rear", "/Front"})
+            w.get<rk::RigidBody>(name)->setVelocity({0, 0, speed});
+        w.get<rk::RigidBody>("/Rear")->setVelocity({0, 0, speed + c.thrown});
+        auto* cart = w.find("/Cart");
+        auto* rear = w.find("/Rear");
+        float furthestBack = 0;  // of the rear box's middle, within the cart
+        for (int i = 0; i < 50; ++i) {
+            w.steps(1);
+            furthestBack = std::min(furthestBack, rear->position().z - cart->position().z);
+        }
+        // The wall's inner face is at -1.95: the box's middle stays 0.3 in front of it.
+        EXPECT_GT(furthestBack, -1.95f + 0.3f - 0.05f) << "the rear box got into or through the back wall";
+        if (c.thrown == 0)
+            EXPECT_NEAR(rear->position().z - cart->position().z, -1.65f, 0.02f) << "kept its place in the cart";
+    }
+}
