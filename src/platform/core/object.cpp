@@ -151,7 +151,7 @@ void GameObject::changed() {
 void GameObject::invalidateWorld() {
     if (!worldValid_) return;
     worldValid_ = false;
-    if (worldWatched_) scene_->watchedMoved();
+    if (worldWatched_) scene_->watchedMoved(this);
     for (auto* c : children_) c->invalidateWorld();
 }
 

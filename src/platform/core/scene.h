@@ -116,7 +116,19 @@ public:
     // Bumped when a watched object's world transform may have changed (see
     // GameObject::watchWorld); only once per object until it is read again.
     uint64_t watchedMoves() const { return watchedMoves_; }
-    void watchedMoved() { ++watchedMoves_; }
+    // The watched objects that moved since the list was last cleared, each
+    // once per move; past a bound only the count is kept (`moversLost`).
+    const std::vector<GameObject*>& watchedMovers() const { return watchedMovers_; }
+    bool watchedMoversLost() const { return watchedMoversLost_; }
+    void clearWatchedMovers() {
+        watchedMovers_.clear();
+        watchedMoversLost_ = false;
+    }
+    void watchedMoved(GameObject* o) {
+        ++watchedMoves_;
+        if (watchedMovers_.size() < kWatchedMoversKept) watchedMovers_.push_back(o);
+        else watchedMoversLost_ = true;
+    }
 
 private:
     friend class GameObject;
@@ -133,6 +145,9 @@ private:
     uint64_t componentOrder_ = 0;
     uint64_t structureEpoch_ = 0;
     uint64_t watchedMoves_ = 0;
+    static constexpr size_t kWatchedMoversKept = 4096;
+    std::vector<GameObject*> watchedMovers_;
+    bool watchedMoversLost_ = false;
     struct TypedList {
         uint64_t epoch = ~uint64_t(0);
         std::vector<void*> items;  // each a T* of its list's type

@@ -12,7 +12,6 @@
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/swept_world.h"
 
 namespace rk {
 
@@ -202,7 +201,7 @@ struct PhysicsWorld::Bt {
     std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> createFuncs;  // outlive the dispatcher
     std::unique_ptr<RkDispatcher> dispatcher;
     btDbvtBroadphase broadphase;
-    CargoAwareSolver solver;
+    btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<RkFilter> filter;
     std::unique_ptr<RkPairWatch> pairWatch;

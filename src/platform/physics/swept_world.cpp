@@ -66,25 +66,6 @@ btScalar sceneMass(const btCollisionObject* o) {
 
 }  // namespace
 
-btScalar CargoAwareSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
-                                      int numManifolds, btTypedConstraint** constraints, int numConstraints,
-                                      const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
-                                      btDispatcher* dispatcher) {
-    bool loose = false;
-    for (int i = 0; i < numBodies && !loose; ++i) {
-        const auto* rec = static_cast<const ObjectRec*>(bodies[i]->getUserPointer());
-        loose = rec && rec->kind == ObjectRec::Kind::Body && rec->body && rec->body->appliedSleep &&
-                !rec->body->appliedKinematic;
-    }
-    if (!loose || info.m_numIterations <= kLooseCargoIterations)
-        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
-                                                               numConstraints, info, debugDrawer, dispatcher);
-    btContactSolverInfo fewer = info;
-    fewer.m_numIterations = kLooseCargoIterations;
-    return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
-                                                           numConstraints, fewer, debugDrawer, dispatcher);
-}
-
 void configureSweep(btRigidBody& body) {
     btVector3 lo, hi;
     btTransform identity;

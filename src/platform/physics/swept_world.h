@@ -25,19 +25,6 @@ protected:
     void solveConstraints(btContactSolverInfo& solverInfo) override;
 };
 
-// The contact solver, with fewer passes for a group of islands that holds
-// loose cargo (poured gravel, the only bodies that may sleep): a heap of
-// stones settles as well with six passes as with ten (with four some are
-// thrown out at speed), and its contacts are most of a pour's cost. Groups
-// without loose cargo are solved exactly as before.
-class CargoAwareSolver final : public btSequentialImpulseConstraintSolver {
-public:
-    static constexpr int kLooseCargoIterations = 6;
-    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
-                        btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
-                        btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override;
-};
-
 // Sets the motion in one step past which `body` is swept (half its thinnest
 // extent) and the radius of the swept sphere (0.9 of that), from its shape.
 void configureSweep(btRigidBody& body);

@@ -140,7 +140,11 @@ UiSystem::CanvasInputs UiSystem::inputsOf(Canvas* c) { return {c, c->sortOrder, 
 // rectangle and the canvas scale (no element sizes itself from its content
 // or its siblings), so when only rectangles' settings changed, laying out
 // the subtrees of the changed elements gives what a full layout gives.
-// Anything else changed lays out in full.
+// Likewise when placed elements moved (a component writing an element's
+// position, a compass turning its arrow): a move changes only the places of
+// the element and its subtree, which laying out that subtree writes again.
+// Anything else changed (a canvas moved or scaled, the hierarchy, activity,
+// the screen) lays out in full.
 //
 // A rectangle reports a write of its settings itself (UiRectWrites), so only
 // the written ones are compared with what the last layout read; a write that
@@ -149,22 +153,36 @@ UiSystem::Staleness UiSystem::staleness(std::vector<size_t>& changed) const {
     const Scene* s = engine_.scene();
     if (!stamp_.valid || stamp_.scene != s || scannedScene_ != s) return Staleness::Full;
     if (!s) return Staleness::None;
-    if (stamp_.structure != s->structureEpoch() || stamp_.moves != s->watchedMoves()) return Staleness::Full;
+    if (stamp_.structure != s->structureEpoch()) return Staleness::Full;
     if (!(stamp_.screen == engine_.input.screenSize)) return Staleness::Full;
     if (canvasInputs_.size() != canvases_.size()) return Staleness::Full;
     for (const CanvasInputs& ci : canvasInputs_)
         if (!(inputsOf(ci.canvas) == ci)) return Staleness::Full;
+    if (stamp_.moves != s->watchedMoves()) {
+        if (s->watchedMoversLost()) return Staleness::Full;
+        for (GameObject* o : s->watchedMovers()) {
+            auto it = std::lower_bound(placedItems_.begin(), placedItems_.end(), o,
+                                       [](const std::pair<GameObject*, size_t>& x, GameObject* y) { return x.first < y; });
+            if (it == placedItems_.end() || it->first != o) return Staleness::Full;
+            const UiDrawItem& d = drawList_[it->second];
+            if (!d.rect || d.object == d.canvas->gameObject()) return Staleness::Full;
+            const size_t e = d.rect->layoutEntry();
+            if (e >= rectInputs_.size() || rectInputs_[e].rect != d.rect) return Staleness::Full;
+            changed.push_back(e);
+        }
+    }
+    static const std::vector<UiRect*> noWrites;
     const auto* writes = s->extension<UiRectWrites>();
-    if (!writes) return Staleness::None;
-    for (UiRect* r : writes->rects) {
+    for (UiRect* r : writes ? writes->rects : noWrites) {
         const size_t i = r->layoutEntry();
         // Rectangles outside the draw list (not under a canvas, or a
         // canvas's own) are not laid out from their settings.
         if (i >= rectInputs_.size() || rectInputs_[i].rect != r) continue;
         if (!(inputsOf(r, rectInputs_[i].item) == rectInputs_[i])) changed.push_back(i);
     }
-    // Subtrees are laid out in draw order.
+    // Subtrees are laid out in draw order, each once.
     std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     return changed.empty() ? Staleness::None : Staleness::Subtrees;
 }
 
@@ -206,7 +224,10 @@ void UiSystem::layoutSubtrees(const std::vector<size_t>& changed) {
             (void)drawList_[i].object->lossyScale();
         }
     }
+    // The moves seen so far (this layout's own writes among them) are laid
+    // out.
     stamp_.moves = engine_.scene()->watchedMoves();
+    engine_.scene()->clearWatchedMovers();
 }
 
 void UiSystem::recordLayoutInputs() {
@@ -233,6 +254,11 @@ void UiSystem::recordLayoutInputs() {
     }
     stamp_.structure = s->structureEpoch();
     stamp_.moves = s->watchedMoves();
+    engine_.scene()->clearWatchedMovers();
+    placedItems_.clear();
+    for (size_t i = 0; i < drawList_.size(); ++i)
+        if (slots_[i].placed) placedItems_.push_back({drawList_[i].object, i});
+    std::sort(placedItems_.begin(), placedItems_.end());
 }
 
 void UiSystem::layoutNow() {

@@ -212,6 +212,7 @@ private:
     std::vector<Slot> slots_;          // one per draw list entry
     std::vector<size_t> changedRects_;
     std::vector<GameObject*> placed_;  // objects whose world place layout reads
+    std::vector<std::pair<GameObject*, size_t>> placedItems_;  // placed objects' draw list entries, by pointer
     uint64_t subtreeLayoutsRun_ = 0;
     uint64_t layoutsRun_ = 0;
     std::vector<UiDrawItem> drawList_;

@@ -105,9 +105,8 @@ TEST(PhysicsCargo, OtherBodiesNeverSleep) {
     EXPECT_FALSE(w.get<rk::RigidBody>("/Rock")->sleeping());
 }
 
-// A load of gravel poured into a pit (loose cargo, which the solver settles
-// with fewer passes) comes to rest there and sleeps: no piece is thrown out
-// or ever moves faster than its fall gives.
+// A load of gravel poured into a pit (loose cargo) comes to rest there and
+// sleeps: no piece is thrown out or ever moves faster than its fall gives.
 TEST(PhysicsCargo, PouredGravelSettlesInItsPitAndSleeps) {
     constexpr int kPieces = 64;
     constexpr float kR = 0.15f;

@@ -122,8 +122,15 @@ TEST_F(UiLayoutOnChange, QuietFramesAndHitTestsLayNothingOut) {
         ui->hitAt({640, 360});
     }
     EXPECT_EQ(ui->layoutsRun(), before);
-    // A rotation of an element (a steering wheel turning) is a write.
+    // A rotation of an element (a steering wheel turning) is a write; its
+    // subtree is laid out again, not the whole UI.
+    const uint64_t subtrees = ui->subtreeLayoutsRun();
     find("/Low/Panel/Under")->setLocalEulerAngles({0, 0, 30});
+    frame();
+    EXPECT_EQ(ui->layoutsRun(), before);
+    EXPECT_EQ(ui->subtreeLayoutsRun(), subtrees + 1);
+    // A canvas moved lays out in full.
+    find("/Holder")->setLocalPosition({3, 0, 0});
     frame();
     EXPECT_EQ(ui->layoutsRun(), before + 1);
 }
@@ -136,7 +143,9 @@ TEST_F(UiLayoutOnChange, QuietFramesAndHitTestsLayNothingOut) {
 // shows as a different rectangle or place. Writes come through the setters
 // and through the registry (scene files, scripts), some put the old value
 // back, and elements move between canvases and out of them, so that a
-// rectangle's place in the last layout's list is stale.
+// rectangle's place in the last layout's list is stale. Elements moved,
+// turned, or carried by a plain parent are laid out again from the moved
+// object down.
 TEST_F(UiLayoutOnChange, RandomWritesLayOutAsAFullLayoutDoes) {
     load([](rk::Scene& s) {
         s.createObject("Outside");  // no canvas above it
@@ -159,6 +168,10 @@ TEST_F(UiLayoutOnChange, RandomWritesLayOutAsAFullLayoutDoes) {
         if (it.rect && it.object != it.canvas->gameObject()) rects.push_back(it.rect);
     ASSERT_EQ(rects.size(), 2u * 3 * (1 + 3 * 2));
 
+    std::vector<rk::GameObject*> plains;
+    for (auto* r : rects)
+        if (r->gameObject()->parent()->name() == "Plain") plains.push_back(r->gameObject()->parent());
+    ASSERT_FALSE(plains.empty());
     std::vector<rk::GameObject*> holders{find("/Outside")};
     for (auto* r : rects)
         if (r->gameObject()->name()[0] == 'P') holders.push_back(r->gameObject());
@@ -179,7 +192,7 @@ TEST_F(UiLayoutOnChange, RandomWritesLayOutAsAFullLayoutDoes) {
         const size_t writes = 1 + pick(4);
         for (size_t w = 0; w < writes; ++w) {
             rk::UiRect* r = rects[pick(rects.size())];
-            switch (pick(16)) {
+            switch (pick(18)) {
                 case 0: r->setAnchorMin({some(0, 0.5f), some(0, 0.5f)}); break;
                 case 1: r->setAnchorMax({some(0.5f, 1), some(0.5f, 1)}); break;
                 case 2: r->setPivot({some(0, 1), some(0, 1)}); break;
@@ -197,6 +210,8 @@ TEST_F(UiLayoutOnChange, RandomWritesLayOutAsAFullLayoutDoes) {
                     rectType->field(field)->set(r, rk::json::array({some(-50, 100), some(-50, 100)}), ctx);
                     break;
                 }
+                case 9: r->gameObject()->setLocalEulerAngles({0, 0, some(-40, 40)}); break;
+                case 10: plains[pick(plains.size())]->setLocalPosition({some(-30, 30), some(-30, 30), 0}); break;
                 case 8: {
                     // A change and its undoing before layout looks.
                     const rk::Vec2 old = r->sizeDelta();
