@@ -43,12 +43,13 @@ ROADS = [
 
 BLEND = 12.0
 
-# The verge beside every road: however high the hill behind it, the ground
-# past the asphalt's edge stays level for VERGE_FLAT metres, then rises by
-# VERGE_RISE a metre for VERGE_GENTLE metres, and after that no steeper than
-# BANK_RISE. A truck that runs wide onto the grass can steer back from it.
+# The verge beside every road and round every pad: however high the hill
+# behind it, the ground past the edge stays level for VERGE_FLAT metres,
+# then rises by VERGE_RISE a metre for VERGE_GENTLE metres, and after that
+# no steeper than BANK_RISE. A truck that runs wide onto the grass can steer back from it.
 # The blend alone starts at the edge and makes a 25-50 degree bank within a
-# few metres, which leans a truck over and carries it up the hill.
+# few metres (60 degrees at some pads' rims), which leans a truck over and
+# carries it up the hill.
 VERGE_FLAT = 4.0
 VERGE_GENTLE = 6.0
 VERGE_RISE = 0.12
@@ -108,15 +109,23 @@ def height(x, z):
             continue
         t = smooth(d / BLEND) if d > 0 else 0.0
         h = fh + (h - fh) * t
-    # Each road caps the ground beside it; where roads of different levels
-    # meet (the mountain ramp's foot), a road's own surface and level verge
-    # stay as they are and fall away no steeper than a bank.
+    # Each road and pad caps the ground beside it; where they meet at
+    # different levels (the mountain ramp's foot), a feature's own surface
+    # and level verge stay as they are and fall away no steeper than a bank.
     cap, floor = math.inf, -math.inf
+    for past, fh in _edges(x, z):
+        cap = min(cap, fh + verge_cap(past))
+        floor = max(floor, fh - BANK_RISE * max(0.0, past - VERGE_FLAT))
+    return min(h, max(cap, floor))
+
+
+def _edges(x, z):
+    """(metres past the edge, level) of every pad and road at (x, z)."""
+    for _, px, pz, r, ph in PADS:
+        yield math.hypot(x - px, z - pz) - r, ph
     for _, a, b, w in ROADS:
         d, fh = _segment(x, z, a, b)
-        cap = min(cap, fh + verge_cap(d - w))
-        floor = max(floor, fh - BANK_RISE * max(0.0, d - w - VERGE_FLAT))
-    return min(h, max(cap, floor))
+        yield d - w, fh
 
 
 def samples():
