@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "app/game_controls.h"
+#include "cargo/droprockcount.h"
 #include "platform/window/control_bindings.h"
 #include "support/shipped_level.h"
 #include "vehicles/vehicle_control.h"
@@ -30,7 +31,7 @@ public:
         rb = body ? body->getComponent<rk::RigidBody>() : nullptr;
     }
     ~Driver() {
-        for (const char* k : {"W", "S", "A", "D"}) key(k, false);
+        for (const char* k : {"W", "S", "A", "D", "I"}) key(k, false);
         L.engine.removeSystem(&bindings);
     }
     bool ready() const { return vc && rb && vc->wheels.size() == 4; }
@@ -71,11 +72,7 @@ public:
     rk::RigidBody* rb = nullptr;
     double now = 0;
 
-private:
-    struct Keys {
-        int state = 0;
-        double since = -1;
-    };
+    // Any other key (the tipping one) held or let go.
     void key(const char* k, bool down) {
         if (down == L.engine.input.keyHeld(k)) return;
         if (down)
@@ -83,6 +80,12 @@ private:
         else
             L.engine.input.keyUp(k);
     }
+
+private:
+    struct Keys {
+        int state = 0;
+        double since = -1;
+    };
     void change(Keys& c, int want, const char* plus, const char* minus) {
         if (want == c.state || now - c.since < kHold) return;
         key(plus, want > 0);
@@ -198,30 +201,73 @@ TEST(TruckHandling, AKeyboardDriverTakesTheRightAngledJunction) {
 
 }  // namespace
 
-// Level 5: the loaded truck from its start under the hopper east to the pour
-// pit, the gas held until the driver sees the first bar painted across the
-// road, then let go. At top speed the truck coasts some 65-80 m; the bars
-// must begin far enough out that it comes to rest before the posts at the
-// pit's far edge (by hand it ran past the pit every time before the bars).
+// Levels 2 and 10: the three rocks the excavator loads put on the truck's
+// bed and the truck handed over, as the loading does.
+void loadTheRocks(Driver& d) {
+    for (const char* r : {"Machines/Truck/Rock1", "Machines/Truck/Rock2", "Machines/Truck/Rock3"})
+        if (rk::GameObject* o = d.L.at(r)) o->setActive(true);
+    d.L.at("Props/ParkedTruck")->setActive(false);
+    d.L.stage(3);
+    d.vc = d.body->getComponent<VehicleControl>();
+    d.rb = d.body->getComponent<rk::RigidBody>();
+}
+
+// The loaded truck from where it starts its run east to where it must stop,
+// the gas held until the driver sees the first bar painted across the road,
+// then let go. At top speed the truck coasts some 65-80 m; the bars must
+// begin far enough out that it comes to rest before the posts at the far
+// edge, and close enough that it gets there: in level 5 onto the pour pit,
+// in level 10 with its bed over the dump pad (the rocks slide out 3-5 m
+// behind its middle, so it must stop in the pad's eastern half). By hand it
+// ran past both every time before the bars.
 TEST(TruckHandling, LettingGoAtTheFirstBarStopsShortOfThePourPitsFarEdge) {
-    Driver d(5);
-    ASSERT_TRUE(d.ready());
-    rk::GameObject* bar = d.L.at("Objectives/O0/EaseOff/Bar90");
-    rk::GameObject* post = d.L.at("Objectives/O0/EaseOff/PostN");
-    ASSERT_TRUE(bar && post);
-    const float barX = bar->position().x, farEdge = post->position().x;
-    float atRelease = 0;
-    for (int i = 0; i < 1500 && atRelease == 0; ++i) {
-        d.pedal(1);
-        d.step();
-        if (d.sees().position.x >= barX) atRelease = d.sees().speed;
+    struct Stop {
+        int level;
+        const char* group;  // where the bars and posts hang
+        const char* firstBar;
+        float atLeast;  // metres past the first bar it must get
+        bool rocks;     // loaded by the excavator
+    };
+    const Stop stops[] = {{5, "Objectives/O0/EaseOff/", "Bar90", 40, false},
+                          {10, "Objectives/O2/EaseOff/", "Bar87", 86, true}};
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE("level " + std::to_string(stop.level));
+        Driver d(stop.level);
+        if (stop.rocks) loadTheRocks(d);
+        ASSERT_TRUE(d.ready());
+        rk::GameObject* bar = d.L.at(std::string(stop.group) + stop.firstBar);
+        rk::GameObject* post = d.L.at(std::string(stop.group) + "PostN");
+        ASSERT_TRUE(bar && post);
+        ASSERT_TRUE(bar->activeInScene() && post->activeInScene()) << "shown while the driver hauls";
+        const float barX = bar->position().x, farEdge = post->position().x;
+        float atRelease = 0;
+        for (int i = 0; i < 1500 && atRelease == 0; ++i) {
+            d.pedal(1);
+            d.step();
+            if (d.sees().position.x >= barX) atRelease = d.sees().speed;
+        }
+        ASSERT_GT(atRelease, 0) << "never reached the first bar";
+        EXPECT_GT(atRelease, 18.0f) << "the gas held from the start brings the truck near its top speed by the bar";
+        for (int i = 0; i < 1500 && !(i > 50 && d.speed() < 0.05f); ++i) d.pedal(0), d.step();
+        EXPECT_LT(d.speed(), 0.05f) << "at rest";
+        EXPECT_LT(d.body->position().x, farEdge) << "came to rest past the far edge";
+        EXPECT_GT(d.body->position().x, barX + stop.atLeast) << "the bars begin so far out that the driver is left short";
+        if (stop.rocks) {  // tipped where it stands, the rocks land on the pad
+            d.key("I", true);
+            d.seconds(3);
+            d.key("I", false);
+            d.seconds(3);
+            // A rock that bounces lands twice: where each one lies is what counts.
+            const Vec3 c = d.L.at("Props/DumpPad")->position();
+            for (const char* name : {"Machines/Truck/Rock1", "Machines/Truck/Rock2", "Machines/Truck/Rock3"}) {
+                const Vec3 r = d.L.at(name)->position();
+                EXPECT_TRUE(std::fabs(r.x - c.x) < 8 && std::fabs(r.z - c.z) < 8)
+                    << name << " at (" << r.x << ", " << r.z << ") off the pad, the truck at rest "
+                    << d.body->position().x - barX << " m past the first bar";
+            }
+            EXPECT_GE(d.L.at("Props/DumpPad")->getComponent<droprockcount>()->counted(), 3);
+        }
     }
-    ASSERT_GT(atRelease, 0) << "never reached the first bar";
-    EXPECT_GT(atRelease, 18.0f) << "the gas held from the start brings the truck near its top speed by the bar";
-    for (int i = 0; i < 1500 && !(i > 50 && d.speed() < 0.05f); ++i) d.pedal(0), d.step();
-    EXPECT_LT(d.speed(), 0.05f) << "at rest";
-    EXPECT_LT(d.body->position().x, farEdge) << "came to rest past the pour pit";
-    EXPECT_GT(d.body->position().x, barX + 40) << "the bars begin so far out that the driver is left far short";
 }
 
 // A truck that runs wide leaves the asphalt at an angle: here 30 degrees off
@@ -308,11 +354,7 @@ TEST(TruckHandling, TheLoadStaysOnBoardWhenAKeyboardDriverPullsAwayAtFullLock) {
         ASSERT_TRUE(rocks[0] && rocks[1] && rocks[2]);
         const Vec3 at = d.body->position();
         d.L.put(d.body, {at.x - 1.0f, at.y, at.z + 1.0f}, 0);
-        for (auto* r : rocks) r->setActive(true);  // as the loading does
-        d.L.at("Props/ParkedTruck")->setActive(false);
-        d.L.stage(3);
-        d.vc = d.body->getComponent<VehicleControl>();
-        d.rb = d.body->getComponent<rk::RigidBody>();
+        loadTheRocks(d);
         ASSERT_TRUE(d.ready());
         d.seconds(1);
         auto onBoard = [&] {

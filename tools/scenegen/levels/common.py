@@ -219,6 +219,22 @@ def quarry_loading(L, truck_active=False):
     return L.p("Machines", "Excavator"), truck
 
 
+# At full speed a loaded truck coasts some 65-80 m after the gas is let go
+# (and brakes in ~15 m from 18 m/s): by hand it ran past the pour pit and the
+# dump pad every time, with nothing on the road to say where to ease off.
+# White bars painted across the road `marks` metres before the stop's centre
+# (an eastbound approach), closer together as it nears, and a red post
+# `side` metres off the road's middle, `far_edge` metres past the centre.
+# Drawn only, no colliders.
+def ease_off_bars(centre, marks, far_edge, side=5.5):
+    px, pz = centre
+    bars = [mesh("Bar%d" % d, (px - d, GROUND + 0.05, pz), (0.8, 0.04, 10), [0.95, 0.95, 0.9], shadows=False)
+            for d in marks]
+    posts = [mesh("Post%s" % name, (px + far_edge, GROUND + 1.0, pz + sign * side), (0.35, 2.0, 0.35), [0.9, 0.15, 0.1])
+             for name, sign in (("N", 1), ("S", -1))]
+    return bars + posts
+
+
 def dump_pad(L, objective):
     x, z = DUMP
     L.props.append(mesh("DumpPad", (x, GROUND + 0.05, z), (16, 0.1, 16), [0.55, 0.5, 0.42], collider="box",

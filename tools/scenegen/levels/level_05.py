@@ -5,25 +5,9 @@ Carry the gravel to the pour pit and pour all of it."""
 import ui_play
 from core import C, O, add, mesh, ov, rot_y, trigger_box
 from terrain import GROUND
-from levels.common import arrow, Level, machine, pointer
+from levels.common import arrow, ease_off_bars, Level, machine, pointer
 
 BRIEFING = ('Level 5: Gravel Run', 'Carry the gravel to the pour pit and pour all of it')
-
-
-# At full speed the loaded truck coasts some 65-80 m after the gas is let go
-# (and brakes in ~15 m from 18 m/s): by hand it ran past the 8 m pit every
-# time, with nothing on the road to say where to ease off. Bars painted across
-# the road from 90 m before the pit's centre, closer together as the pit
-# nears, and a post either side of the pit mark its far edge.
-EASE_OFF_BARS = (90, 75, 62, 50, 39, 29, 20, 12, 6)
-
-
-def ease_off_bars(px, pz):
-    bars = [mesh("Bar%d" % d, (px - d, GROUND + 0.05, pz), (0.8, 0.04, 10), [0.95, 0.95, 0.9], shadows=False)
-            for d in EASE_OFF_BARS]
-    posts = [mesh("Post%s" % side, (px + 4.5, GROUND + 1.0, pz + sign * 5.5), (0.35, 2.0, 0.35), [0.9, 0.15, 0.1])
-             for side, sign in (("N", 1), ("S", -1))]
-    return bars + posts
 
 
 def build():
@@ -68,7 +52,7 @@ def build():
         trigger_box("PourPit", (px, GROUND + 2.4 + 2.8, pz), (8, 5.6, 8), [C("Bajri_Dropper")]),
         mesh("PitMark", (px, GROUND + 0.03, pz), (8, 0.04, 8), [0.35, 0.25, 0.15], texture="gravel", shadows=False),
         arrow("Arrow", (px, GROUND, pz)),
-        O("EaseOff", kids=ease_off_bars(px, pz)),
+        O("EaseOff", kids=ease_off_bars((px, pz), (90, 75, 62, 50, 39, 29, 20, 12, 6), 4.5)),
         pointer("Pointer", (tx + 12, GROUND + 4, tz), L.p("Objectives", "O0", "PourPit"))], active=True,
         count=(L.p("Objectives", "O0", "PourPit"), "Bajri_Dropper", "bajricount", "Poured: {} (125 needed)"))
     L.leg(4, "Poured: drive back to the depot", (px, GROUND, pz), (0, GROUND, -15), -1,
