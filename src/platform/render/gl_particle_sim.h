@@ -20,6 +20,7 @@ struct Billboard {
     Vec3 position;
     float size = 1;
     Color color;
+    uint32_t serial = 0;  // the particle's own number, stable while it lives
 };
 
 class ParticleSim {
@@ -41,6 +42,7 @@ private:
         Vec3 pos, vel;
         float age = 0, life = 1, size0 = 1;
         Color color;
+        uint32_t serial = 0;
     };
     struct State {
         std::vector<Particle> particles;
@@ -57,6 +59,7 @@ private:
     std::unordered_map<const ParticleSystem*, State> states_;
     std::vector<Billboard> billboards_;
     uint32_t seed_ = 0x9e3779b9u;
+    uint32_t nextSerial_ = 0;
 };
 
 }  // namespace rk::gl
