@@ -51,7 +51,7 @@ BLEND = 12.0
 # few metres (60 degrees at some pads' rims), which leans a truck over and
 # carries it up the hill.
 VERGE_FLAT = 4.0
-VERGE_GENTLE = 6.0
+VERGE_GENTLE = 10.0
 VERGE_RISE = 0.12
 BANK_RISE = 0.7
 

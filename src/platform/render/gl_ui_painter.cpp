@@ -273,11 +273,37 @@ void UiPainter::drawUi(Engine& engine, ImDrawList* dl, float H, const UiExtras& 
                     ImVec2 a = p1, b = p3;
                     if (lifted && !pressed) {
                         const float off = std::max(2.0f, 4.0f * canvasScale);
-                        for (int i = 3; i >= 1; --i) {
-                            const float g = off * float(i) * 0.6f;
-                            dl->AddRectFilled(ImVec2(a.x - g * 0.5f + off * 0.4f, a.y - g * 0.3f + off),
-                                              ImVec2(b.x + g * 0.5f + off * 0.4f, b.y + g * 0.6f + off),
-                                              IM_COL32(0, 0, 0, 22), round + g);
+                        auto shadow = [&] {
+                            for (int i = 3; i >= 1; --i) {
+                                const float g = off * float(i) * 0.6f;
+                                dl->AddRectFilled(ImVec2(a.x - g * 0.5f + off * 0.4f, a.y - g * 0.3f + off),
+                                                  ImVec2(b.x + g * 0.5f + off * 0.4f, b.y + g * 0.6f + off),
+                                                  IM_COL32(0, 0, 0, 22), round + g);
+                            }
+                        };
+                        // The face drawn next is at least 90 % opaque, so
+                        // under it the shadow would darken the picture by
+                        // under three levels in 255: it is drawn only round
+                        // the face's inner rectangle (clear of the rounded
+                        // corners; whole pixels, so the four pieces meet
+                        // without a seam). A third of the HUD's pixels were
+                        // these shadows.
+                        const float in = round * 0.3f + 1.0f;
+                        const float ix0 = std::ceil(a.x + in), iy0 = std::ceil(a.y + in);
+                        const float ix1 = std::floor(b.x - in), iy1 = std::floor(b.y - in);
+                        if (shadowsAroundFaces && ix1 > ix0 && iy1 > iy0) {
+                            const ImVec2 lo = dl->GetClipRectMin(), hi = dl->GetClipRectMax();
+                            const ImVec2 pieces[4][2] = {{lo, {hi.x, iy0}},
+                                                         {{lo.x, iy1}, hi},
+                                                         {{lo.x, iy0}, {ix0, iy1}},
+                                                         {{ix1, iy0}, {hi.x, iy1}}};
+                            for (const auto& pc : pieces) {
+                                dl->PushClipRect(pc[0], pc[1], true);
+                                shadow();
+                                dl->PopClipRect();
+                            }
+                        } else {
+                            shadow();
                         }
                     }
                     dl->AddRectFilled(a, b, col, round);

@@ -57,6 +57,10 @@ public:
     void setSpriteDirs(std::vector<std::string> dirs) { spriteDirs_ = std::move(dirs); }
     // Draws over what the framebuffer holds, at width x height pixels.
     void paint(Engine& engine, GLuint framebuffer, int width, int height, const UiExtras& extras);
+    // An opaque panel's soft shadow is drawn round its face, where it can
+    // be seen, rather than whole under it (a third of the HUD's pixels);
+    // false draws it whole (tests compare the two).
+    bool shadowsAroundFaces = true;
 
 private:
     struct SpriteTex {

@@ -227,6 +227,37 @@ TEST_F(PictureTest, SlabsOverlappingUnderTheCameraAreShadedOnce) {
     EXPECT_LE(passed, 320u * 180u) << "no pixel of the ground shaded twice";
 }
 
+// An opaque panel's soft shadow is drawn round its face in four pieces,
+// not under it. Under an opaque face the picture is the same as with the
+// shadow drawn whole: a row or column where the pieces meet shadowed twice
+// or not at all would differ.
+TEST_F(PictureTest, RaisedPanelShadowDrawnRoundItsFaceLooksAsIfDrawnWhole) {
+    const Color face{0.2f, 0.4f, 0.8f, 1}, back{0.8f, 0.8f, 0.8f, 1};
+    load([&](Scene& s) {
+        testscenes::addCamera(s, "Cam", {0, 0, 0}, {})->background = back;
+        GameObject* canvas = testscenes::addCanvas(s);
+        for (int i = 0; i < 3; ++i) {  // sizes and places off the pixel grid
+            GameObject* o = testscenes::uiElement(s, canvas, "Panel", {0.5f, 0.5f}, {-300.0f + 290.3f * float(i), 10.6f * float(i)},
+                                                  {150.5f + 45.2f * float(i), 120.0f - 30.3f * float(i)});
+            o->addComponent<UiImage>()->color = face;
+            o->addComponent<Button>();  // buttons stand raised
+        }
+    });
+    Picture round = draw(1280, 720);
+    painter->ui().shadowsAroundFaces = false;
+    Picture whole = draw(1280, 720);
+    painter->ui().shadowsAroundFaces = true;
+    int differ = 0, shadowed = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            differ += !near(round.at(x, y), whole.at(x, y), 0.5f / 255.0f);
+            const Color c = round.at(x, y);
+            shadowed += c.r > 0.3f && c.r < back.r - 0.05f && c.b < back.b - 0.05f;  // grey, darker than the back
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(shadowed, 1000) << "the shadows are drawn";
+}
+
 TEST_F(PictureTest, UiFollowsTheScreenSizeAndOverlayAndBannerDrawOnTop) {
     load([](Scene& s) {
         testscenes::addCamera(s, "Cam", {0, 0, 0}, {})->background = {0, 0, 0, 1};
