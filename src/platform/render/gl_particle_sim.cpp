@@ -50,7 +50,7 @@ void ParticleSim::emit(const ParticleSystem& sys, State& st, int count) {
         p.life = std::max(0.05f, sys.startLifetime * (0.75f + 0.5f * rnd()));
         p.size0 = std::max(0.01f, sys.startSize * (0.7f + 0.6f * rnd()));
         p.color = base;
-        p.serial = nextSerial_++;
+        p.serial = st.emitted++;
         const Vec3 r = rndUnit();
         if (sys.style == "explosion") {
             p.pos = origin + r * (0.3f * p.size0);

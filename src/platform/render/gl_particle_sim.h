@@ -20,7 +20,7 @@ struct Billboard {
     Vec3 position;
     float size = 1;
     Color color;
-    uint32_t serial = 0;  // the particle's own number, stable while it lives
+    uint32_t serial = 0;  // the particle's number in its system, stable while it lives
 };
 
 class ParticleSim {
@@ -48,6 +48,7 @@ private:
         std::vector<Particle> particles;
         float carry = 0;       // fractional particles owed
         int clears = 0;
+        uint32_t emitted = 0;  // numbers the system's particles in turn
         bool wasEmitting = false;
         bool seen = false;
     };
@@ -59,7 +60,6 @@ private:
     std::unordered_map<const ParticleSystem*, State> states_;
     std::vector<Billboard> billboards_;
     uint32_t seed_ = 0x9e3779b9u;
-    uint32_t nextSerial_ = 0;
 };
 
 }  // namespace rk::gl

@@ -2,9 +2,11 @@
 // puff a few dozen pixels wide still shades and blends every 4x4 block it
 // touches, and a cloud is dozens of puffs over each other. Where puffs are
 // small on screen and well away from the camera (the machine the player
-// drives is nearer), every second one (by its serial number, so the choice
-// holds while the particle lives) fades out and its neighbour takes on the
-// coverage of both, so the cloud keeps its opacity with half the puffs.
+// drives is nearer), every second puff of each system (by its number in the
+// system: the choice holds while the particle lives, and the two of a pair
+// were emitted one after the other, so they overlap) fades out and the other
+// takes on the coverage of both, so the cloud keeps its opacity with half
+// the puffs.
 // The change is gradual over a range of sizes and distances, so nothing
 // pops as the camera moves.
 #pragma once
