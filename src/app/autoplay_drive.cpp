@@ -295,27 +295,6 @@ Task driveRoute(Pilot& p, std::vector<Ground> route, DriveOptions o) {
     }
 }
 
-Task backUp(Pilot& p, float metres) {
-    Pose pose;
-    while (!readPose(p, pose)) co_await p.frame();
-    const Ground from = pose.position;
-    p.handbrake(false);
-    p.steer(0);
-    // At walking pace: the truck's open back lets loose rocks go when it
-    // stops from anything faster.
-    SpeedTracker speed;
-    for (int i = 0; i < 1000 && readPose(p, pose) && groundDistance(from, pose.position) < metres; ++i) {
-        if (speed.update(p, pose) > -2.0f)
-            p.reverse();
-        else
-            p.reverseOff();
-        co_await p.frame();
-    }
-    p.reverseOff();
-    co_await stopMachine(p);
-    p.handbrake(false);
-}
-
 Task stopMachine(Pilot& p) {
     Pose pose;
     SpeedTracker speed;

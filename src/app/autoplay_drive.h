@@ -51,8 +51,6 @@ private:
 // Drives through the points in order and returns once within
 // `arriveRadius` of the last one (stopped there when `stop`).
 Task driveRoute(Pilot& p, std::vector<Ground> route, DriveOptions options = {});
-// Backs straight up about `metres` on the reverse pedal and stops.
-Task backUp(Pilot& p, float metres);
 // Brakes to a standstill and holds the handbrake.
 Task stopMachine(Pilot& p);
 

@@ -62,17 +62,10 @@ Task haulToDumpPad(Pilot& p, int level) {
     o.cornerSpeed = 4;
     o.gas = 0.6f;
     o.maxAccel = 1.2f;
-    // Round the quarry's edge onto the north road on the flat (the rocks
-    // ride loose on the open-backed bed), then east. The rocks slide out
+    // The truck is loaded facing east on the north road: straight along it
+    // (the rocks ride loose on the open-backed bed). The rocks slide out
     // behind the truck, so its middle stops past the pad's centre.
-    Route r{{-91, 88}, {-85, 90}, {-79, 88}, {-72, 82}, {-60, pad.z}, {pad.x + 3, pad.z}};
-    if (p.keyboard()) {
-        // From where the truck is loaded, its tightest circle to the east
-        // brushes the rock pile north of the bend, and keys give the full
-        // lock a little late: back up a few metres first.
-        co_await backUp(p, 5);
-        r = Route{{-92, 82}, {-86, 85}, {-79, 86}, {-72, 82}, {-60, pad.z}, {pad.x + 3, pad.z}};
-    }
+    const Route r{{-60, pad.z}, {pad.x + 3, pad.z}};
     co_await driveRoute(p, r, o);
     co_await tipBed(p, 3, 3);
     for (int attempt = 0; attempt < 2; ++attempt) {

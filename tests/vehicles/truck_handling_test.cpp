@@ -290,9 +290,10 @@ TEST(TruckHandling, AKeyboardDriverWhoRunsOntoTheGrassSteersBackFromTheVerge) {
             }
 }
 
-// Level 2's loaded truck, as the excavator stage leaves it: three rocks
-// loose on the open-backed bed at the quarry, heading north, the road east
-// to the dump point to its right. A keyboard driver pulls away at full lock
+// Level 2's loaded truck with three rocks loose on the open-backed bed at
+// the quarry, turned to head north across the road (it is now loaded facing
+// east along it; a driver may still have to turn it), the road east to the
+// dump point to its right. A keyboard driver pulls away at full lock
 // with the gas held (D and W, or W and D a second later), straightens up
 // heading east and keeps the gas down to the truck's top speed. The rocks
 // stay on board: before the tailgate, and before a rock riding in the bed
@@ -305,6 +306,8 @@ TEST(TruckHandling, TheLoadStaysOnBoardWhenAKeyboardDriverPullsAwayAtFullLock) {
         rk::GameObject* rocks[3] = {d.L.at("Machines/Truck/Rock1"), d.L.at("Machines/Truck/Rock2"),
                                     d.L.at("Machines/Truck/Rock3")};
         ASSERT_TRUE(rocks[0] && rocks[1] && rocks[2]);
+        const Vec3 at = d.body->position();
+        d.L.put(d.body, {at.x - 1.0f, at.y, at.z + 1.0f}, 0);
         for (auto* r : rocks) r->setActive(true);  // as the loading does
         d.L.at("Props/ParkedTruck")->setActive(false);
         d.L.stage(3);

@@ -189,20 +189,31 @@ def ring_point(centre, radius, rel_yaw, heading=0.0):
     return centre[0] + radius * dx, centre[1] + radius * dz
 
 
+# Where the loaded truck stands: on the north road east of the excavator,
+# facing east along it, its bed across the bucket's path at a quarter turn
+# (the bucket comes down 5.6 m east of the excavator). Facing north across
+# the road, a person's first right turn from standstill ran off the road
+# onto the grass north of it, which rises past the quarry, and the loose
+# rocks rolled out of the open back of the bed.
+LOAD_SPOT = (QUARRY[0] + 6.6, QUARRY[1])
+LOAD_YAW = 90
+
+
 def quarry_loading(L, truck_active=False):
     """Excavator at the quarry loading a parked truck; the real truck waits
     (inactive) where the parked one stands. Returns (excavator, truck) paths."""
     cx, cz = QUARRY
     L.machines.append(machine("machines/excavator.json", "Excavator", (cx, GROUND + 0.9, cz), 0, active=True))
-    truck_pos = (cx + 5.6, GROUND + 1.1, cz + 1.0)
-    L.machines.append(machine("machines/tipper_truck.json", "Truck", truck_pos, 0, active=truck_active))
+    tx, tz = LOAD_SPOT
+    truck_pos = (tx, GROUND + 1.1, tz)
+    L.machines.append(machine("machines/tipper_truck.json", "Truck", truck_pos, LOAD_YAW, active=truck_active))
     truck = L.p("Machines", "Truck")
     for i, a in enumerate([-40, -20, 0, 20, 40]):
         x, z = ring_point(QUARRY, 5.3, a)
         L.props.append(rock("Rock%d" % (i + 1), x, z))
     load = C("addrocks", OBJ1=truck + "/Rock1", OBJ2=truck + "/Rock2", OBJ3=truck + "/Rock3",
              enable_obj=L.p("Props", "DumpMarker"), disable_obj=L.p("Props", "ParkedTruck"), objchanger=3)
-    L.props.append(P("machines/parked_truck.json", "ParkedTruck", pos=(cx + 5.6, GROUND + 1.0, cz + 1.0),
+    L.props.append(P("machines/parked_truck.json", "ParkedTruck", pos=(tx, GROUND + 1.0, tz), euler=(0, LOAD_YAW, 0),
                      kids=[trigger_box("LoadBox", (0, 1.95, -1.0), (2.4, 3.1, 4.2), [load])]))
     L.props.append(O("DumpMarker", active=False, kids=[arrow("Arrow", (DUMP[0], GROUND, DUMP[1]))]))
     return L.p("Machines", "Excavator"), truck

@@ -18,9 +18,9 @@ def build():
     L.vehicles.update({0: exc, 7: truck})
     L.canvas_slots.update({10: ep, 2: tp})
     L.objective(0, "Load 3 rocks onto the parked truck", [
-        arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1] + 1))], active=True,
+        arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1]))], active=True,
         count=(L.p("Props", "ParkedTruck", "LoadBox"), "addrocks", "e", "Rocks on the truck: {} / 3"))
     L.objective(2, "Drive to the dump point and tip the rocks on the pad", [
-        pointer("Pointer", (QUARRY[0] + 5.6, GROUND + 4.5, QUARRY[1] + 10), L.p("Props", "DumpPad"))],
+        pointer("Pointer", (QUARRY[0] + 18, GROUND + 4.5, QUARRY[1]), L.p("Props", "DumpPad"))],
         count=(L.p("Props", "DumpPad"), "droprockcount", "count", "Rocks on the pad: {} / 3"))
     return L

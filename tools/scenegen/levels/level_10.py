@@ -18,10 +18,10 @@ def build():
     ep, tp, cp = L.p("Panels", "ExcavatorPanel"), L.p("Panels", "TruckPanel"), L.p("Panels", "CranePanel")
     L.panels += [ui_play.excavator_panel(ep, exc), ui_play.truck_panel(tp, truck), ui_play.crane_panel(cp, crane)]
     L.objective(0, "Load 3 rocks onto the parked truck", [
-        arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1] + 1))], active=True,
+        arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1]))], active=True,
         count=(L.p("Props", "ParkedTruck", "LoadBox"), "addrocks", "e", "Rocks on the truck: {} / 3"))
     L.objective(2, "Drive to the dump point and tip the rocks on the pad", [
-        pointer("Pointer", (QUARRY[0] + 5.6, GROUND + 4.5, QUARRY[1] + 10), L.p("Props", "DumpPad"))],
+        pointer("Pointer", (QUARRY[0] + 18, GROUND + 4.5, QUARRY[1]), L.p("Props", "DumpPad"))],
         count=(L.p("Props", "DumpPad"), "droprockcount", "count", "Rocks on the pad: {} / 3"))
     L.objective(3, "Crane: lift the crate onto the green pad", delivery(pivot, 6, beams(L)))
     g = L.p("Objectives", "O5")
