@@ -54,7 +54,7 @@ frames 2
 press /UI/Briefing/Card/OK
 frames 2
 down /Levels/L1/Panels/TruckPanel/Gas
-wait 3
+wait 4.5
 screenshot $out/level_01_driving.png
 SIM
 

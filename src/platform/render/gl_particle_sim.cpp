@@ -50,6 +50,7 @@ void ParticleSim::emit(const ParticleSystem& sys, State& st, int count) {
         p.life = std::max(0.05f, sys.startLifetime * (0.75f + 0.5f * rnd()));
         p.size0 = std::max(0.01f, sys.startSize * (0.7f + 0.6f * rnd()));
         p.color = base;
+        p.serial = st.emitted++;
         const Vec3 r = rndUnit();
         if (sys.style == "explosion") {
             p.pos = origin + r * (0.3f * p.size0);
@@ -123,6 +124,7 @@ void ParticleSim::update(const std::vector<ParticleSystem*>& systems, float dt, 
             const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
             Billboard b;
             b.position = p.pos;
+            b.serial = p.serial;
             Color c = p.color;
             if (fire) {
                 // Yellow-white core cooling to dark smoke.

@@ -20,6 +20,7 @@ struct Billboard {
     Vec3 position;
     float size = 1;
     Color color;
+    uint32_t serial = 0;  // the particle's number in its system, stable while it lives
 };
 
 class ParticleSim {
@@ -41,11 +42,13 @@ private:
         Vec3 pos, vel;
         float age = 0, life = 1, size0 = 1;
         Color color;
+        uint32_t serial = 0;
     };
     struct State {
         std::vector<Particle> particles;
         float carry = 0;       // fractional particles owed
         int clears = 0;
+        uint32_t emitted = 0;  // numbers the system's particles in turn
         bool wasEmitting = false;
         bool seen = false;
     };

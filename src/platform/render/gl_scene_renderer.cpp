@@ -13,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/gl_scene_shaders.h"
 #include "platform/render/gl_texture_data.h"
+#include "platform/render/puff_thinning.h"
 #include "platform/render/terrain_chunks.h"
 
 namespace rk::gl {
@@ -620,7 +621,7 @@ void SceneRenderer::drawCamera(const FrameScene& scene, const CameraItem& ci, co
     drawBuckets(scene.transparent, false);  // back to front for blending
 
     const Vec3 right = ci.rotation * Vec3::right(), up = ci.rotation * Vec3::up();
-    drawParticles(viewProj, right, up, ci.position, scene);
+    drawParticles(viewProj, right, up, ci.position, float(h), fov, scene);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     detail.endFrame();
@@ -729,15 +730,21 @@ void SceneRenderer::drawSky(const FrameScene& scene, const CameraItem& ci, const
     sceneProg_.use();
 }
 
-void SceneRenderer::drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos,
-                                  const FrameScene& scene) {
+void SceneRenderer::drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos, float heightPx,
+                                  float fovDeg, const FrameScene& scene) {
     const auto& bb = particles_.billboards();
     if (bb.empty()) return;
     particleData_.clear();
     particleData_.reserve(bb.size() * 8);
-    for (const Billboard& b : bb)
-        particleData_.insert(particleData_.end(), {b.position.x, b.position.y, b.position.z, b.size, b.color.r,
-                                                   b.color.g, b.color.b, b.color.a});
+    for (const Billboard& b : bb) {
+        const float d = (b.position - camPos).length();
+        const float a = thinnedPuffAlpha(b.color.a, b.size * pixelsPerMetre(heightPx, fovDeg, d), d, b.serial);
+        if (a <= 0) continue;
+        particleData_.insert(particleData_.end(),
+                             {b.position.x, b.position.y, b.position.z, b.size, b.color.r, b.color.g, b.color.b, a});
+    }
+    const size_t drawn = particleData_.size() / 8;
+    if (drawn == 0) return;
     glDisable(GL_CULL_FACE);
     particleProg_.use();
     glUniformMatrix4fv(particleProg_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -753,7 +760,7 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up
     if (bytes > particleCapacity_) particleCapacity_ = bytes * 2;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), particleData_.data());
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(bb.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(drawn));
     glBindVertexArray(0);
     stats_.drawCalls++;
     stats_.particles = bb.size();

@@ -82,7 +82,8 @@ private:
     // `mainHeight`: the main view's height in pixels, which sizes the
     // casters' outlines on screen.
     void renderShadowMap(const FrameScene& scene, const CameraItem* main, int mainHeight);
-    void drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos, const FrameScene& scene);
+    void drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos, float heightPx, float fovDeg,
+                       const FrameScene& scene);
     GpuMesh* terrainMesh(const TerrainItem& t);
     // Groups the model parts inside `visible` into one batch per part and
     // level of detail, the items nearest `eye` first; the level follows the

@@ -123,21 +123,31 @@ inline constexpr const char* kDepthFs = R"(
 void main() {}
 )";
 
+// The fog is worked out at the corners: across a puff a few metres wide it
+// changes by a few hundredths at most, and interpolating it leaves the
+// fragment shader only the puff's falloff.
 inline constexpr const char* kParticleVs = R"(
 layout(location = 0) in vec4 iPosSize;
 layout(location = 1) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
+uniform vec3 uCameraPos;
+uniform vec3 uFog;
+uniform vec3 uFogColor;
 out vec2 vCorner;
 out vec4 vColor;
-out vec3 vWorld;
 void main() {
     vec2 c = vec2((gl_VertexID & 1) == 0 ? -1.0 : 1.0, (gl_VertexID & 2) == 0 ? -1.0 : 1.0);
     vec3 w = iPosSize.xyz + (uRight * c.x + uUp * c.y) * (0.5 * iPosSize.w);
     vCorner = c;
-    vColor = iColor;
-    vWorld = w;
+    vec3 color = iColor.rgb;
+    if (uFog.z > 0.5) {
+        float dist = length(w - uCameraPos);
+        float f = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+        color = mix(uFogColor, color, f);
+    }
+    vColor = vec4(color, iColor.a);
     gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
@@ -145,25 +155,14 @@ void main() {
 inline constexpr const char* kParticleFs = R"(
 in vec2 vCorner;
 in vec4 vColor;
-in vec3 vWorld;
-uniform vec3 uCameraPos;
-uniform vec3 uFog;
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    float r = length(vCorner);
     // A soft puff rather than a disc: the alpha falls off smoothly from the
     // centre, so overlapping billboards read as one cloud.
-    float k = max(1.0 - r * r, 0.0);
+    float k = max(1.0 - dot(vCorner, vCorner), 0.0);
     float a = vColor.a * k * k * 0.85;
     if (a < 0.004) discard;
-    vec3 color = vColor.rgb;
-    if (uFog.z > 0.5) {
-        float dist = length(vWorld - uCameraPos);
-        float f = clamp((uFog.y - dist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    }
-    fragColor = vec4(color, a);
+    fragColor = vec4(vColor.rgb, a);
 }
 )";
 

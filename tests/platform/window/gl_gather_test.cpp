@@ -188,4 +188,33 @@ TEST_F(GatherTest, ExplosionBurstsOnceWhenItStartsPlaying) {
     EXPECT_LE(sim.liveCount(ps), burst) << "no second burst while it keeps playing";
 }
 
+TEST_F(GatherTest, EachSystemNumbersItsParticlesInTurn) {
+    // Far puffs are thinned by their number's parity: systems emitting one
+    // particle in three frames side by side must each get both parities
+    // (an even number of them all numbered from one counter would not),
+    // or one truck's dust would vanish while its neighbour's doubled.
+    std::vector<ParticleSystem*> list;
+    load([&](Scene& s) {
+        for (int i = 0; i < 4; ++i) {
+            auto* ps = s.createObject("Dust" + std::to_string(i))->addComponent<ParticleSystem>();
+            ps->rateOverTime = 20;
+            list.push_back(ps);
+        }
+    });
+    gl::ParticleSim sim;
+    for (int i = 0; i < 60; ++i) sim.update(list, 1.0f / 60);
+    size_t at = 0;
+    for (ParticleSystem* ps : list) {
+        const size_t n = sim.liveCount(ps);
+        ASSERT_GT(n, 10u);
+        int odd = 0;
+        for (size_t k = at; k < at + n; ++k) {
+            odd += int(sim.billboards()[k].serial & 1u);
+            if (k > at) EXPECT_EQ(sim.billboards()[k].serial, sim.billboards()[k - 1].serial + 1);
+        }
+        EXPECT_LE(std::abs(2 * odd - int(n)), 1) << ps->gameObject()->name();
+        at += n;
+    }
+}
+
 }  // namespace

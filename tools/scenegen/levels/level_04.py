@@ -42,7 +42,9 @@ def build():
     L.panels += [ui_play.drill_panel(dp, rig), ui_play.excavator_panel(ep, exc)]
     o0 = L.objective(0, "Drive the drill rig to the boulders, switch the drill on and drill", [
         arrow("Arrow", (0, GROUND + 2, 140)),
-        pointer("Pointer", (0, GROUND + 4, 126), boulders + "/B2")], active=True,
+        # 5 m ahead of the rig's start: at 8 m it sat under the chase camera
+        # for the whole drilling (the rig stops 18 m on).
+        pointer("Pointer", (0, GROUND + 4, 123), boulders + "/B2")], active=True,
         count=(rig + "/" + bit, "enable_particle_system", "f", "Drilled: {} / 100"))
     bx, bz = ring_point(centre, 5.6, 90)
     g7 = L.p("Objectives", "O7")
