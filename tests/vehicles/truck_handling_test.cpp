@@ -379,3 +379,41 @@ TEST(TruckHandling, TheLoadStaysOnBoardWhenAKeyboardDriverPullsAwayAtFullLock) {
         EXPECT_EQ(onBoard(), 3) << "rocks still on the bed";
     }
 }
+
+// Level 8: a right turn from rest at the south road's T junction runs
+// 10-15 m wide, onto the grass south of the road where the verge meets the
+// hill's own rise (20-35 degrees). The driver has stopped there with the nose
+// uphill and pulls away with the gas and A held for 3 s. The truck climbs on
+// and turns: before its low first gear it pulled only about half its weight
+// from rest and covered about 3 m here (as on a 20-degree box ramp: the
+// ground's triangles were not the cause, the pull was).
+TEST(TruckHandling, FromRestOnTheRiseSouthOfTheSouthRoadTheGasPullsTheTruckUphill) {
+    struct Spot {
+        float x, z;
+    };
+    for (Spot at : {Spot{-40, -101}, Spot{-10, -102}}) {
+        SCOPED_TRACE("at x " + std::to_string(int(at.x)) + ", z " + std::to_string(int(at.z)));
+        Driver d(8);
+        ASSERT_TRUE(d.ready());
+        auto ground = [](float x, float z) {
+            rk::RaycastHit h;
+            return rk::raycast({x, 200, z}, {0, -1, 0}, 400, &h) ? h.point.y : -1000.0f;
+        };
+        // Heading south, uphill, pitched as the ground under the axles is.
+        const float pitch = std::atan2(ground(at.x, at.z - 2.5f) - ground(at.x, at.z + 2.5f), 5.0f);
+        ASSERT_GT(pitch * 57.29578f, 15) << "rising ground";
+        d.L.put(d.body, {at.x, ground(at.x, at.z) + 1.2f / std::cos(pitch), at.z}, 180);
+        d.body->setEulerAngles({-pitch * 57.29578f, 180, 0});
+        d.seconds(0.5f);
+        const Vec3 start = d.body->position();
+        const float heading = d.heading();
+        for (int i = 0; i < 150; ++i) d.pedal(1), d.steerKey(-1), d.step();
+        const Vec3 end = d.body->position();
+        float turned = d.heading() - heading;
+        turned = turned > 180 ? turned - 360 : turned < -180 ? turned + 360 : turned;
+        // Before: 2.8-3.4 m and 22 degrees; now 6-7 m and 40-47 degrees.
+        EXPECT_GT(end.y - start.y, 0.5f) << "metres climbed (not rolled back)";
+        EXPECT_GT(std::hypot(end.x - start.x, end.z - start.z), 5.0f) << "metres covered in 3 s";
+        EXPECT_LT(turned, -30) << "degrees turned left";
+    }
+}

@@ -121,7 +121,7 @@ def effects(rear_z):
 
 
 def vehicle(power=120, wanted=700, steer=25, front_drive=False, back_drive=True, radius=0.4, extra=None,
-            lights_=True):
+            lights_=True, gears=None):
     f = {
         "controMode": "touch",
         "cam": "./OrbitCam",
@@ -146,6 +146,8 @@ def vehicle(power=120, wanted=700, steer=25, front_drive=False, back_drive=True,
         },
         "wanted_rpm_s": wanted,
     }
+    if gears:
+        f["carSetting"]["gears"] = gears
     if lights_:
         f["carLights"] = {"brakeLights": ["./Lights/BrakeL", "./Lights/BrakeR"],
                           "reverseLights": ["./Lights/ReverseL", "./Lights/ReverseR"]}
@@ -229,7 +231,13 @@ def truck(name="Truck", color=YELLOW):
     # Power 50: at more, the engine's torque outgrows the tyres in the low
     # gears, the drive wheels spin, and loose rocks slide out of the open
     # back of the bed when it pulls away; it still climbs the mountain road.
-    return O(name, tag="car", comps=body_comps(2500) + [vehicle(power=50, wanted=700, extra=extra)], kids=kids)
+    # A crawler gear (12) below the usual first (9): from rest in 9 the truck
+    # pulled only about half its weight, so on a 20-degree hillside it
+    # gained 3 m in 3 s of gas and on the 30-degree rise behind a verge it
+    # rolled back. The crawler gives the pull there and is left near 9 m/s,
+    # before the tyres would spin on asphalt under the gas.
+    return O(name, tag="car", comps=body_comps(2500) + [vehicle(power=50, wanted=700, extra=extra,
+                                                                gears=[-10, 12, 9, 6, 4.5, 3, 2.5])], kids=kids)
 
 
 def parked_truck(color=YELLOW):
