@@ -217,7 +217,7 @@ void loadTheRocks(Driver& d) {
 // then let go. At top speed the truck coasts some 65-80 m; the bars must
 // begin far enough out that it comes to rest before the posts at the far
 // edge, and close enough that it gets there: in level 5 onto the pour pit,
-// in level 10 with its bed over the dump pad (the rocks slide out 3-5 m
+// in levels 2 and 10 with its bed over the dump pad (the rocks slide out 3-5 m
 // behind its middle, so it must stop in the pad's eastern half). By hand it
 // ran past both every time before the bars.
 TEST(TruckHandling, LettingGoAtTheFirstBarStopsShortOfThePourPitsFarEdge) {
@@ -229,6 +229,7 @@ TEST(TruckHandling, LettingGoAtTheFirstBarStopsShortOfThePourPitsFarEdge) {
         bool rocks;     // loaded by the excavator
     };
     const Stop stops[] = {{5, "Objectives/O0/EaseOff/", "Bar90", 40, false},
+                          {2, "Objectives/O2/EaseOff/", "Bar87", 86, true},
                           {10, "Objectives/O2/EaseOff/", "Bar87", 86, true}};
     for (const Stop& stop : stops) {
         SCOPED_TRACE("level " + std::to_string(stop.level));

@@ -242,6 +242,20 @@ def dump_pad(L, objective):
                                                  C("AudioSource", clip="rock_land")]))
 
 
+# The haul from the quarry to the dump pad (levels 2 and 10). The rocks slide
+# out 3-5 m behind the truck's middle when the bed tips: the truck has to come
+# to rest in the pad's eastern half. The bars, in metres before the pad's
+# centre (it reaches 8 m out), are set so that letting go at the first one
+# from the haul's top speed does that; the posts stand either side of the road
+# at the pad's far edge.
+HAUL_TO_PAD = "Let go of the gas at the white bars, stop on the pad and tip the rocks"
+DUMP_EASE_OFF_BARS = (87, 72, 59, 47, 37, 28, 20, 12)
+
+
+def dump_pad_ease_off():
+    return O("EaseOff", kids=ease_off_bars(DUMP, DUMP_EASE_OFF_BARS, 8.0, side=8.5))
+
+
 def crane_site(L, active):
     """The mobile crane at the crane yard with its crate and three beams."""
     cx, cz = CRANE_YARD

@@ -4,7 +4,7 @@ Load three rocks onto the truck, then tip them at the dump point."""
 
 import ui_play
 from terrain import GROUND
-from levels.common import QUARRY, arrow, dump_pad, Level, pointer, quarry_loading
+from levels.common import HAUL_TO_PAD, QUARRY, arrow, dump_pad, dump_pad_ease_off, Level, pointer, quarry_loading
 
 BRIEFING = ('Level 2: Quarry Loading', 'Load three rocks onto the truck, then tip them at the dump point')
 
@@ -20,7 +20,7 @@ def build():
     L.objective(0, "Load 3 rocks onto the parked truck", [
         arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1]))], active=True,
         count=(L.p("Props", "ParkedTruck", "LoadBox"), "addrocks", "e", "Rocks on the truck: {} / 3"))
-    L.objective(2, "Drive to the dump point and tip the rocks on the pad", [
-        pointer("Pointer", (QUARRY[0] + 18, GROUND + 4.5, QUARRY[1]), L.p("Props", "DumpPad"))],
+    L.objective(2, HAUL_TO_PAD, [
+        pointer("Pointer", (QUARRY[0] + 18, GROUND + 4.5, QUARRY[1]), L.p("Props", "DumpPad")), dump_pad_ease_off()],
         count=(L.p("Props", "DumpPad"), "droprockcount", "count", "Rocks on the pad: {} / 3"))
     return L

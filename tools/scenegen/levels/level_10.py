@@ -5,14 +5,10 @@ Load, haul and tip the rocks, then finish the crane work."""
 import ui_play
 from core import C, O, canvas, panel_bg, text_el
 from terrain import GROUND
-from levels.common import (DUMP, QUARRY, arrow, beams, crane_site, delivery, dump_pad, ease_off_bars, Level, placement_spots,
-                           pointer, quarry_loading)
+from levels.common import (HAUL_TO_PAD, QUARRY, arrow, beams, crane_site, delivery, dump_pad, dump_pad_ease_off, Level,
+                           placement_spots, pointer, quarry_loading)
 
 BRIEFING = ('Level 10: The Full Job', 'Load, haul and tip the rocks, then finish the crane work')
-
-
-# Metres before the dump pad's centre (the pad reaches 8 m out).
-PAD_EASE_OFF_BARS = (87, 72, 59, 47, 37, 28, 20, 12)
 
 
 def build():
@@ -25,13 +21,8 @@ def build():
     L.objective(0, "Load 3 rocks onto the parked truck", [
         arrow("Arrow", (QUARRY[0] + 5.6, GROUND + 3, QUARRY[1]))], active=True,
         count=(L.p("Props", "ParkedTruck", "LoadBox"), "addrocks", "e", "Rocks on the truck: {} / 3"))
-    # The rocks slide out 3-5 m behind the truck's middle when the bed tips:
-    # the truck has to come to rest in the pad's eastern half. The bars are
-    # set so that letting go at the first one from the haul's top speed does
-    # that; the posts stand either side of the road at the pad's far edge.
-    L.objective(2, "Let go of the gas at the white bars, stop on the pad and tip the rocks", [
-        pointer("Pointer", (QUARRY[0] + 18, GROUND + 4.5, QUARRY[1]), L.p("Props", "DumpPad")),
-        O("EaseOff", kids=ease_off_bars(DUMP, PAD_EASE_OFF_BARS, 8.0, side=8.5))],
+    L.objective(2, HAUL_TO_PAD, [
+        pointer("Pointer", (QUARRY[0] + 18, GROUND + 4.5, QUARRY[1]), L.p("Props", "DumpPad")), dump_pad_ease_off()],
         count=(L.p("Props", "DumpPad"), "droprockcount", "count", "Rocks on the pad: {} / 3"))
     L.objective(3, "Crane: lift the crate onto the green pad", delivery(pivot, 6, beams(L)))
     g = L.p("Objectives", "O5")
