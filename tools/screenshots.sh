@@ -193,17 +193,7 @@ SIM
 run camera_jib_view <<SIM
 $(level_start 3)
 press /Levels/L3/Panels/CranePanel/Camera
-axis joy H3 1
-steps 900
-axis joy H3 0
-axis joy V3 -1
-steps 130
-axis joy V3 0
-steps 5
-axis joy V3 1
-steps 100
-axis joy V3 0
-axis joy H3 1
+$crane_lift
 steps 300
 axis joy H3 0
 frames 2
