@@ -18,7 +18,7 @@ struct TileRect {  // pixels, top-left origin, y down; [x, x + w) x [y, y + h)
 
 class UiTiles {
 public:
-    static constexpr int kTile = 32;
+    static constexpr int kTile = 16;
 
     // Starts a frame of w x h pixels. A new size makes every tile dirty.
     void begin(int w, int h);

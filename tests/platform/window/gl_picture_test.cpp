@@ -358,7 +358,8 @@ TEST_F(PictureTest, UiLayerRedrawsChangedTilesAndMatchesTheUiDrawnStraight) {
     EXPECT_EQ(differ, 0) << "a tile left as it was, or drawn wrong";
     EXPECT_GT(changed, 5000) << "the changes show";
     EXPECT_GT(redrawn, 0);
-    EXPECT_LT(redrawn, 300) << "of 920 tiles: only those the changes touched";
+    const int tiles = painter->ui().layer().tiles().columns() * painter->ui().layer().tiles().rows();
+    EXPECT_LT(redrawn, tiles / 4) << "only the tiles the changes touched";
 
     const Picture again = draw(W, H);
     EXPECT_EQ(painter->ui().layer().tiles().dirtyTiles(), 0) << "nothing changed";
