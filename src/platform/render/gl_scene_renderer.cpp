@@ -74,7 +74,7 @@ struct SceneRenderer::TerrainMesh {
     TerrainChunks chunks;
     int madeRes = 0;
     Vec3 madeSize;
-    std::vector<float> madeSamples;
+    uint64_t madeRevision = 0;
     uint64_t boxesHash = 0;  // of the boxes its hidden cells were found under
     float radius = 0;
     Vec3 centre;  // local
@@ -186,15 +186,12 @@ GpuMesh* SceneRenderer::terrainMesh(const TerrainItem& t) {
     // The grid as generated (the terrain clamps its resolution).
     const int res = int(std::lround(std::sqrt(double(samples.size()))));
     const Vec3 size = t.terrain->size;
-    // The samples and settings the mesh was made from, compared bit for bit
-    // (a byte-wise hash of them cost a tenth of a millisecond a frame): a
-    // regenerated terrain re-uploads.
+    // A regenerated terrain (new samples) or a new size re-uploads.
     auto& slot = terrains_[t.terrain];
     if (!slot) slot = std::make_unique<TerrainMesh>();
-    const bool same = !slot->mesh.empty() && slot->madeRes == res &&
-                      std::memcmp(&slot->madeSize, &size, sizeof size) == 0 &&
-                      slot->madeSamples.size() == samples.size() &&
-                      std::memcmp(slot->madeSamples.data(), samples.data(), samples.size() * sizeof(float)) == 0;
+    const uint64_t revision = t.terrain->revision();
+    const bool same = !slot->mesh.empty() && slot->madeRevision == revision && slot->madeRes == res &&
+                      std::memcmp(&slot->madeSize, &size, sizeof size) == 0;
     if (!same) {
         MeshData d = makeTerrain(samples, res, size);
         if (d.indices.empty()) {
@@ -209,7 +206,7 @@ GpuMesh* SceneRenderer::terrainMesh(const TerrainItem& t) {
         slot->drawnOrder.clear();
         slot->madeRes = res;
         slot->madeSize = size;
-        slot->madeSamples = samples;
+        slot->madeRevision = revision;
         slot->centre = {size.x * 0.5f, size.y * 0.5f, size.z * 0.5f};
         slot->radius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
     }
