@@ -216,6 +216,7 @@ void runScene(benchmark::State& state, Bench which, bool full) {
     state.counters["terrain_chunks"] = double(st.terrainChunks);
     state.counters["terrain_cells_hidden"] = double(st.terrainCellsHidden);
     state.counters["sky_rows"] = double(st.skyRows);
+    state.counters["puffs_drawn"] = double(st.puffsDrawn);
     state.counters["render_scale"] = scale;
     gMedian[int(which)][full ? 1 : 0] = percentile(ms, 0.5);
     r.painter->setRenderScale(1);
