@@ -168,6 +168,29 @@ TEST_F(PictureTest, FogTakesFarThingsToItsColour) {
     EXPECT_TRUE(near(p.at(215, 90), fog, 0.02f)) << "far box is all fog: " << str(p.at(215, 90));
 }
 
+// Each camera draws only the puffs that can reach its view: a mirror looking
+// back leaves out the dust ahead, and the dust in view still shows.
+TEST_F(PictureTest, CameraDrawsOnlyThePuffsInItsView) {
+    load([](Scene& s) {
+        testscenes::addCamera(s, "Cam", {0, 1, 0}, {})->background = {0, 0, 0, 1};
+        for (float z : {8.0f, -8.0f}) {
+            GameObject* o = s.createObject(z > 0 ? "Ahead" : "Behind");
+            o->setPosition({0, 1, z});
+            auto* ps = o->addComponent<ParticleSystem>();
+            ps->style = "dust";
+            ps->rateOverTime = 30;
+        }
+    });
+    for (int i = 0; i < 30; ++i) e.runFrame(1.0 / 60);
+    Picture p = draw();
+    const auto& st = painter->scene().stats();
+    ASSERT_GT(st.particles, 20u);
+    // The two systems live about as many puffs each (lifetimes vary).
+    EXPECT_GT(st.puffsDrawn * 4, st.particles) << "the dust ahead is drawn";
+    EXPECT_LT(st.puffsDrawn * 4, st.particles * 3) << "the dust behind the camera is left out";
+    EXPECT_GT(p.at(160, 90).r, 0.05f) << "the dust ahead shows: " << str(p.at(160, 90));
+}
+
 // The sky is drawn only over the rows that can see more than its flat
 // colour below the horizon; the rows under them keep the clear, which must
 // be that same colour: no seam where the sky stops, whatever the pitch.
@@ -311,6 +334,85 @@ TEST_F(PictureTest, InterstitialCardCoversTheScreenWithACloseButton) {
     const gl::PixelRect b = gl::interstitialCloseRect(1280, 720);
     EXPECT_GT(p.at(int(b.x + 4), int(b.y + b.h / 2)).r, 0.9f) << "the white close button";
     EXPECT_TRUE(b.x + b.w < 1280 && b.y > 0);
+}
+
+// The UI kept in its layer between frames looks as if drawn straight over
+// each frame (up to rounding) after texts change, elements move, go away
+// and change colour; tiles nothing touched are not drawn again.
+TEST_F(PictureTest, UiLayerRedrawsChangedTilesAndMatchesTheUiDrawnStraight) {
+    UiText* speed = nullptr;
+    UiText* gone = nullptr;
+    GameObject* panel = nullptr;
+    UiImage* button = nullptr;
+    load([&](Scene& s) {
+        testscenes::addCamera(s, "Cam", {0, 0, 0}, {})->background = {0.3f, 0.5f, 0.7f, 1};
+        GameObject* canvas = testscenes::addCanvas(s);
+        panel = testscenes::uiElement(s, canvas, "Panel", {0.5f, 0.5f}, {-200, 80}, {220, 140});
+        panel->addComponent<UiImage>()->color = {0.1f, 0.1f, 0.1f, 0.45f};
+        GameObject* b = testscenes::uiElement(s, canvas, "Button", {1, 0}, {-120, 90}, {160, 90});
+        button = b->addComponent<UiImage>();
+        button->color = {0.2f, 0.4f, 0.9f, 1};
+        b->addComponent<Button>();
+        speed = testscenes::addText(s, canvas, "Speed", "Speed 10", {0, 1}, {200, -60}, {300, 60});
+        gone = testscenes::addText(s, canvas, "Hint", "Drive on", {0.5f, 0}, {0, 60}, {400, 60});
+    });
+    const int W = 1280, H = 720;
+    const Picture first = draw(W, H);
+    EXPECT_EQ(painter->ui().layer().tiles().dirtyTiles(),
+              painter->ui().layer().tiles().columns() * painter->ui().layer().tiles().rows());
+
+    speed->setText("Speed 11");
+    panel->getComponent<UiRect>()->setAnchoredPosition({150, -40});
+    gone->gameObject()->setActive(false);
+    button->color = {0.9f, 0.3f, 0.1f, 1};
+    e.runFrame(0.02);
+    const Picture layered = draw(W, H);
+    const int redrawn = painter->ui().layer().tiles().dirtyTiles();
+    painter->ui().cachedLayer = false;
+    const Picture straight = draw(W, H);
+    painter->ui().cachedLayer = true;
+
+    int differ = 0, changed = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            differ += !near(layered.at(x, y), straight.at(x, y), 2.5f / 255.0f);
+            changed += !near(layered.at(x, y), first.at(x, y), 0.1f);
+        }
+    EXPECT_EQ(differ, 0) << "a tile left as it was, or drawn wrong";
+    EXPECT_GT(changed, 5000) << "the changes show";
+    EXPECT_GT(redrawn, 0);
+    const int tiles = painter->ui().layer().tiles().columns() * painter->ui().layer().tiles().rows();
+    EXPECT_LT(redrawn, tiles / 4) << "only the tiles the changes touched";
+
+    const Picture again = draw(W, H);
+    EXPECT_EQ(painter->ui().layer().tiles().dirtyTiles(), 0) << "nothing changed";
+    EXPECT_EQ(again.px, layered.px);
+}
+
+// Heights written while the game runs are drawn: the renderer makes the
+// terrain's mesh again when its samples change, and only then.
+TEST_F(PictureTest, TerrainHeightsWrittenAtRunTimeAreDrawn) {
+    Terrain* ground = nullptr;
+    load([&](Scene& s) {
+        testscenes::addCamera(s, "Cam", {0, 30, 0}, {90, 0, 0})->background = kSky;
+        testscenes::addSun(s);
+        GameObject* g = s.createObject("Ground");
+        g->setPosition({-20, 0, -20});
+        ground = g->addComponent<Terrain>();
+        ground->size = {40, 10, 40};
+        ground->generator = "heights";
+        ground->resolution = 3;
+        ground->heights.assign(9, 0.0f);
+    });
+    const Picture flat = draw();
+    EXPECT_EQ(draw().px, flat.px) << "drawn the same while nothing changed";
+    ground->heights = {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1};  // a slope along x
+    e.runFrame(0.02);
+    const Picture sloped = draw();
+    int differ = 0;
+    for (int y = 0; y < sloped.h; ++y)
+        for (int x = 0; x < sloped.w; ++x) differ += !near(sloped.at(x, y), flat.at(x, y), 0.02f);
+    EXPECT_GT(differ, sloped.w * sloped.h / 4) << "the slope is lit differently";
 }
 
 }  // namespace
