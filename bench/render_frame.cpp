@@ -10,7 +10,12 @@
 // ratios to the reference, the core count and LP_NUM_THREADS, and the
 // start-up time to the first frame.
 //
-//     build/release/bench_render_frame [--machines=N]
+//     build/release/bench_render_frame [--machines=N] [--shots=DIR] [--ui-direct]
+//
+// --ui-direct draws the UI straight over each frame instead of through its
+// layer of tiles kept between frames (to measure the one against the other).
+// --shots=DIR writes each scene's last frame as DIR/<scene>_<scale>.png, to
+// compare pictures before and after a renderer change.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -40,6 +45,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kW = 1280, kH = 720;
 int gMachines = 48;
+std::string gShots;
+bool gUiDirect = false;
 double gStartupMs = -1;
 constexpr int kFrames = 120;
 
@@ -157,16 +164,25 @@ void runScene(benchmark::State& state, Bench which, bool full) {
     }
     const float scale = full ? 1.0f : rk::gl::FramePainter::kDefaultRenderScale;
     r.painter->setRenderScale(scale);
+    r.painter->ui().cachedLayer = !gUiDirect;
     // Offscreen target the size of the window.
     GLuint fbo = 0, rb[2] = {0, 0};
     glGenFramebuffers(1, &fbo);
     glGenRenderbuffers(2, rb);
+    GLuint ttex = 0;
+    if (getenv("RK_EXP_TBGRA")) {
+        glGenTextures(1, &ttex);
+        glBindTexture(GL_TEXTURE_2D, ttex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    } else {
     glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kW, kH);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kW, kH);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    if (ttex) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ttex, 0);
+    else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
     auto draw = [&] {
         r.engine->runFrame(1.0 / 60);
@@ -201,6 +217,14 @@ void runScene(benchmark::State& state, Bench which, bool full) {
             }
         }
     }
+    if (!gShots.empty()) {
+        static const char* names[] = {"reference", "yard", "level1", "level5"};
+        std::vector<uint8_t> rgba;
+        const std::string path = gShots + "/" + names[int(which)] + (full ? "_full" : "_default") + ".png";
+        if (!r.painter->paintToPixels(*r.engine, kW, kH, rk::gl::UiExtras{}, rgba, err) ||
+            !rk::gl::writePng(path, kW, kH, rgba, err))
+            state.SkipWithError(err.c_str());
+    }
     const double cpuMs = (double(c1.tv_sec - c0.tv_sec) * 1e3 + double(c1.tv_nsec - c0.tv_nsec) / 1e6);
     // CPU time of every thread (the rasteriser's included) per frame: the
     // work a frame costs, steadier than wall time on a busy machine.
@@ -217,6 +241,9 @@ void runScene(benchmark::State& state, Bench which, bool full) {
     state.counters["terrain_cells_hidden"] = double(st.terrainCellsHidden);
     state.counters["sky_rows"] = double(st.skyRows);
     state.counters["render_scale"] = scale;
+    const auto& tiles = r.painter->ui().layer().tiles();
+    state.counters["ui_tiles_redrawn"] = tiles.dirtyTiles();
+    state.counters["ui_tiles_laid_over"] = tiles.usedTiles();
     gMedian[int(which)][full ? 1 : 0] = percentile(ms, 0.5);
     r.painter->setRenderScale(1);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -266,6 +293,8 @@ int main(int argc, char** argv) {
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--machines=", 11) == 0) gMachines = std::max(1, std::atoi(argv[i] + 11));
+        else if (std::strncmp(argv[i], "--shots=", 8) == 0) gShots = argv[i] + 8;
+        else if (std::strcmp(argv[i], "--ui-direct") == 0) gUiDirect = true;
         else args.push_back(argv[i]);
     }
     int n = int(args.size());

@@ -24,6 +24,13 @@ inline Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()};
 // grows whenever any of those transforms is written or re-parented.
 uint64_t chainVersion(const GameObject* o, const GameObject* stop = nullptr);
 
+// A body lighter than a twentieth of another is "light" next to it (a stone
+// next to a truck). What light bodies may give a heavy one in a step, and
+// what a heavy body's wheel may give a light one it stands on, is capped at
+// this acceleration of the one receiving it.
+constexpr btScalar kLightMassRatio = 20;
+constexpr btScalar kLightPushLimit = 25;  // m/s²
+
 struct RiderGroup;
 
 // What a Bullet collision object stands for (its user pointer).

@@ -8,9 +8,6 @@ namespace rk {
 
 namespace {
 
-constexpr btScalar kLightMassRatio = 20;   // lighter than 1/20 of the body: "light"
-constexpr btScalar kLightPushLimit = 25;   // m/s² the light bodies together may give it
-
 // The closest hit of the sweep on anything but the body itself that would
 // push back on it: triggers, filtered pairs and contacts the body is moving
 // away from do not stop it. Against a moving body the motion that counts is

@@ -155,6 +155,17 @@ struct Row {
     float slipF = 0, slipS = 0;
     float targetF = 0, targetS = 0;  // velocities the rows aim for (drift correction)
 };
+// What a tyre pushes back on a body it stands on. A light body under a
+// heavy vehicle's wheel (a stone on the road) cannot take the wheel's load:
+// it is pressed into whatever holds it up, not fired off. Given the whole
+// tyre force, a stone of a few kilograms left at 270 m/s in one step.
+btVector3 groundReaction(const btVector3& force, const btRigidBody& ground, const btRigidBody& vehicle) {
+    const btScalar m = ground.getMass();
+    if (!(m * kLightMassRatio <= vehicle.getMass())) return force;
+    const btScalar cap = m * kLightPushLimit, got = force.length();
+    return got > cap ? force * (cap / got) : force;
+}
+
 }  // namespace
 
 struct WheelSolver {
@@ -379,7 +390,7 @@ void WheelSolver::run(PhysicsWorld& world, RigidBody* body, WheelCollider* const
             if (std::isfinite(F.x()) && std::isfinite(F.y()) && std::isfinite(F.z())) {
                 rb->applyForce(F, r.arm);
                 if (r.ground && !r.ground->isStaticOrKinematicObject())
-                    r.ground->applyForce(-F, r.point - r.ground->getCenterOfMassPosition());
+                    r.ground->applyForce(groundReaction(-F, *r.ground, *rb), r.point - r.ground->getCenterOfMassPosition());
             }
             w->hit_.forwardDir = fromBt(r.fwd);
             w->hit_.sidewaysDir = fromBt(r.side);

@@ -130,6 +130,9 @@ bool UiPainter::init(std::string& error) {
         error = "the UI renderer could not start";
         return false;
     }
+    // Without its layer the UI is drawn straight, as before.
+    std::string layerError;
+    if (!layer_.init(layerError)) cachedLayer = false;
     initialised_ = true;
     return true;
 }
@@ -201,8 +204,10 @@ void UiPainter::paint(Engine& engine, GLuint framebuffer, int width, int height,
         text(front, px, 10, float(height) - px * 1.6f, IM_COL32(255, 255, 230, 255), extras.notice, true);
     }
     ImGui::Render();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (!cachedLayer || !layer_.paint(*ImGui::GetDrawData(), framebuffer, width, height)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
 
     if (resized) {
         engine.input.screenSize = oldScreen;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/render/ui_layer.h"
 
 struct ImFont;
 struct ImDrawList;
@@ -61,6 +62,10 @@ public:
     // be seen, rather than whole under it (a third of the HUD's pixels);
     // false draws it whole (tests compare the two).
     bool shadowsAroundFaces = true;
+    // The UI is kept in a layer between frames and only its changed tiles
+    // are drawn again (UiLayer); false draws it straight over the frame.
+    bool cachedLayer = true;
+    const UiLayer& layer() const { return layer_; }
 
 private:
     struct SpriteTex {
@@ -77,6 +82,7 @@ private:
     std::vector<std::string> spriteDirs_;
     std::map<std::string, SpriteTex> sprites_;
     std::vector<std::pair<float, ImFont*>> fonts_;
+    UiLayer layer_;
     void* context_ = nullptr;
     bool initialised_ = false;
 };

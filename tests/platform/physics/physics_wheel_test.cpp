@@ -191,6 +191,40 @@ TEST(PhysicsWheel, TopSpeedNeitherExplodesNorTunnels) {
     EXPECT_GT(top, 20);
 }
 
+// Stones lying in the wheels' tracks: a tyre that runs onto one presses it
+// into the road instead of firing it off with the car's weight and drive.
+TEST(PhysicsWheel, StonesDrivenOverAreNotFiredOff) {
+    const float xs[] = {0.9f, -0.9f};
+    PhysicsScene w([&](rk::Scene& s) {
+        flatGround(s);
+        makeCar(s, {});
+        int n = 0;
+        for (float x : xs)
+            for (float z = 3; z < 12; z += 1.5f) {
+                auto* o = s.createObject("Stone" + std::to_string(n++));
+                o->setPosition({x, 0.15f, z});
+                o->addComponent<rk::RigidBody>()->mass = 5;
+                o->addComponent<rk::SphereCollider>()->radius = 0.15f;
+            }
+    });
+    for (auto* wc : wheels(w)) wc->motorTorque = 3000;
+    std::vector<rk::RigidBody*> stones;
+    for (int i = 0; auto* o = w.find("/Stone" + std::to_string(i)); ++i) stones.push_back(o->getComponent<rk::RigidBody>());
+    float fastest = 0;
+    bool touched = false;
+    for (int i = 0; i < 250; ++i) {
+        w.steps(1);
+        for (auto* wc : wheels(w)) {
+            rk::WheelHit hit;
+            if (wc->getGroundHit(hit) && hit.collider && hit.collider->attachedBody()) touched = true;
+        }
+        for (auto* st : stones) fastest = std::max(fastest, st->velocity().length());
+    }
+    EXPECT_TRUE(touched) << "no wheel ever stood on a stone";
+    EXPECT_GT(w.find("/Car")->position().z, 12) << "the car did not get past the stones";
+    EXPECT_LT(fastest, 30);
+}
+
 TEST(PhysicsWheel, OnAKinematicBodyReadsTheGroundAndSpinsDown) {
     PhysicsScene w([](rk::Scene& s) {
         flatGround(s);

@@ -313,4 +313,56 @@ TEST_F(PictureTest, InterstitialCardCoversTheScreenWithACloseButton) {
     EXPECT_TRUE(b.x + b.w < 1280 && b.y > 0);
 }
 
+// The UI kept in its layer between frames looks as if drawn straight over
+// each frame (up to rounding) after texts change, elements move, go away
+// and change colour; tiles nothing touched are not drawn again.
+TEST_F(PictureTest, UiLayerRedrawsChangedTilesAndMatchesTheUiDrawnStraight) {
+    UiText* speed = nullptr;
+    UiText* gone = nullptr;
+    GameObject* panel = nullptr;
+    UiImage* button = nullptr;
+    load([&](Scene& s) {
+        testscenes::addCamera(s, "Cam", {0, 0, 0}, {})->background = {0.3f, 0.5f, 0.7f, 1};
+        GameObject* canvas = testscenes::addCanvas(s);
+        panel = testscenes::uiElement(s, canvas, "Panel", {0.5f, 0.5f}, {-200, 80}, {220, 140});
+        panel->addComponent<UiImage>()->color = {0.1f, 0.1f, 0.1f, 0.45f};
+        GameObject* b = testscenes::uiElement(s, canvas, "Button", {1, 0}, {-120, 90}, {160, 90});
+        button = b->addComponent<UiImage>();
+        button->color = {0.2f, 0.4f, 0.9f, 1};
+        b->addComponent<Button>();
+        speed = testscenes::addText(s, canvas, "Speed", "Speed 10", {0, 1}, {200, -60}, {300, 60});
+        gone = testscenes::addText(s, canvas, "Hint", "Drive on", {0.5f, 0}, {0, 60}, {400, 60});
+    });
+    const int W = 1280, H = 720;
+    const Picture first = draw(W, H);
+    EXPECT_EQ(painter->ui().layer().tiles().dirtyTiles(),
+              painter->ui().layer().tiles().columns() * painter->ui().layer().tiles().rows());
+
+    speed->setText("Speed 11");
+    panel->getComponent<UiRect>()->setAnchoredPosition({150, -40});
+    gone->gameObject()->setActive(false);
+    button->color = {0.9f, 0.3f, 0.1f, 1};
+    e.runFrame(0.02);
+    const Picture layered = draw(W, H);
+    const int redrawn = painter->ui().layer().tiles().dirtyTiles();
+    painter->ui().cachedLayer = false;
+    const Picture straight = draw(W, H);
+    painter->ui().cachedLayer = true;
+
+    int differ = 0, changed = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            differ += !near(layered.at(x, y), straight.at(x, y), 2.5f / 255.0f);
+            changed += !near(layered.at(x, y), first.at(x, y), 0.1f);
+        }
+    EXPECT_EQ(differ, 0) << "a tile left as it was, or drawn wrong";
+    EXPECT_GT(changed, 5000) << "the changes show";
+    EXPECT_GT(redrawn, 0);
+    EXPECT_LT(redrawn, 300) << "of 920 tiles: only those the changes touched";
+
+    const Picture again = draw(W, H);
+    EXPECT_EQ(painter->ui().layer().tiles().dirtyTiles(), 0) << "nothing changed";
+    EXPECT_EQ(again.px, layered.px);
+}
+
 }  // namespace
