@@ -240,6 +240,7 @@ void runScene(benchmark::State& state, Bench which, bool full) {
     state.counters["terrain_chunks"] = double(st.terrainChunks);
     state.counters["terrain_cells_hidden"] = double(st.terrainCellsHidden);
     state.counters["sky_rows"] = double(st.skyRows);
+    state.counters["puffs_drawn"] = double(st.puffsDrawn);
     state.counters["render_scale"] = scale;
     const auto& tiles = r.painter->ui().layer().tiles();
     state.counters["ui_tiles_redrawn"] = tiles.dirtyTiles();

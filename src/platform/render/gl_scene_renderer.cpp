@@ -734,9 +734,16 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up
                                   float fovDeg, const FrameScene& scene) {
     const auto& bb = particles_.billboards();
     if (bb.empty()) return;
+    stats_.particles = bb.size();
     particleData_.clear();
     particleData_.reserve(bb.size() * 8);
+    // Every camera is handed every system's puffs: a mirror looking back
+    // would otherwise shade and clip the whole yard's dust behind it.
+    const Frustum fr(viewProj);
     for (const Billboard& b : bb) {
+        // The square faces the camera, half its size to each side: its
+        // corners lie within size / sqrt(2) of the centre.
+        if (!fr.sphereVisible(b.position, b.size * 0.7072f)) continue;
         const float d = (b.position - camPos).length();
         const float a = thinnedPuffAlpha(b.color.a, b.size * pixelsPerMetre(heightPx, fovDeg, d), d, b.serial);
         if (a <= 0) continue;
@@ -763,7 +770,7 @@ void SceneRenderer::drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(drawn));
     glBindVertexArray(0);
     stats_.drawCalls++;
-    stats_.particles = bb.size();
+    stats_.puffsDrawn += drawn;
 }
 
 }  // namespace rk::gl

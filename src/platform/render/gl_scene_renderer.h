@@ -43,6 +43,7 @@ struct RenderStats {
     size_t trianglesDrawn = 0;  // every pass, the shadow map's included
     size_t shadowTriangles = 0;
     size_t particles = 0;
+    size_t puffsDrawn = 0;  // billboards drawn, over all cameras (those out of a view are left out)
     bool shadows = false;
     int terrainChunks = 0;  // terrain chunks drawn, over all cameras
     int terrainCellsHidden = 0;  // terrain cells inside opaque boxes, not drawn
@@ -82,6 +83,7 @@ private:
     // `mainHeight`: the main view's height in pixels, which sizes the
     // casters' outlines on screen.
     void renderShadowMap(const FrameScene& scene, const CameraItem* main, int mainHeight);
+    // Only the puffs whose square can reach the view of `viewProj`.
     void drawParticles(const glm::mat4& viewProj, Vec3 right, Vec3 up, Vec3 camPos, float heightPx, float fovDeg,
                        const FrameScene& scene);
     GpuMesh* terrainMesh(const TerrainItem& t);

@@ -168,6 +168,29 @@ TEST_F(PictureTest, FogTakesFarThingsToItsColour) {
     EXPECT_TRUE(near(p.at(215, 90), fog, 0.02f)) << "far box is all fog: " << str(p.at(215, 90));
 }
 
+// Each camera draws only the puffs that can reach its view: a mirror looking
+// back leaves out the dust ahead, and the dust in view still shows.
+TEST_F(PictureTest, CameraDrawsOnlyThePuffsInItsView) {
+    load([](Scene& s) {
+        testscenes::addCamera(s, "Cam", {0, 1, 0}, {})->background = {0, 0, 0, 1};
+        for (float z : {8.0f, -8.0f}) {
+            GameObject* o = s.createObject(z > 0 ? "Ahead" : "Behind");
+            o->setPosition({0, 1, z});
+            auto* ps = o->addComponent<ParticleSystem>();
+            ps->style = "dust";
+            ps->rateOverTime = 30;
+        }
+    });
+    for (int i = 0; i < 30; ++i) e.runFrame(1.0 / 60);
+    Picture p = draw();
+    const auto& st = painter->scene().stats();
+    ASSERT_GT(st.particles, 20u);
+    // The two systems live about as many puffs each (lifetimes vary).
+    EXPECT_GT(st.puffsDrawn * 4, st.particles) << "the dust ahead is drawn";
+    EXPECT_LT(st.puffsDrawn * 4, st.particles * 3) << "the dust behind the camera is left out";
+    EXPECT_GT(p.at(160, 90).r, 0.05f) << "the dust ahead shows: " << str(p.at(160, 90));
+}
+
 // The sky is drawn only over the rows that can see more than its flat
 // colour below the horizon; the rows under them keep the clear, which must
 // be that same colour: no seam where the sky stops, whatever the pitch.
