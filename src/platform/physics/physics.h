@@ -163,6 +163,12 @@ public:
     void generate() const;
     // Problems found while generating (a "heights" list of the wrong size).
     const std::string& problem() const { return problem_; }
+    // Changes each time the samples are made again, unique across terrains
+    // (those who keep something made from the samples compare this).
+    uint64_t revision() const {
+        generate();
+        return revision_;
+    }
 
 private:
     mutable std::vector<float> samples_;
@@ -174,6 +180,7 @@ private:
     mutable std::string madeGenerator_;
     mutable std::vector<float> madeHeights_, madeFlats_;
     mutable std::string problem_;
+    mutable uint64_t revision_ = 0;
 };
 
 struct FrictionCurve {

@@ -1,6 +1,7 @@
 // Terrain heights from a few numbers. Every generator is deterministic (the
 // seed drives the phases of the hills), so a scene rebuilds identically.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -38,6 +39,8 @@ void Terrain::generate() const {
     madeHeights_ = heights;
     madeFlats_ = flats;
     problem_.clear();
+    static std::atomic<uint64_t> made{0};
+    revision_ = ++made;
 
     const int res = clampedResolution(resolution);
     if (res != resolution) problem_ = "resolution: " + std::to_string(resolution) + " is outside 2..1025; " + std::to_string(res) + " used";

@@ -72,7 +72,9 @@ glm::mat4 cameraView(Vec3 pos, Quat rot, bool mirror) {
 struct SceneRenderer::TerrainMesh {
     GpuMesh mesh;
     TerrainChunks chunks;
-    uint64_t hash = 0;
+    int madeRes = 0;
+    Vec3 madeSize;
+    uint64_t madeRevision = 0;
     uint64_t boxesHash = 0;  // of the boxes its hidden cells were found under
     float radius = 0;
     Vec3 centre;  // local
@@ -184,18 +186,13 @@ GpuMesh* SceneRenderer::terrainMesh(const TerrainItem& t) {
     // The grid as generated (the terrain clamps its resolution).
     const int res = int(std::lround(std::sqrt(double(samples.size()))));
     const Vec3 size = t.terrain->size;
-    // FNV over the samples and the settings: a regenerated terrain re-uploads.
-    uint64_t h = 1469598103934665603ull;
-    auto mixIn = [&](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
-    mixIn(&res, sizeof res);
-    mixIn(&size, sizeof size);
-    mixIn(samples.data(), samples.size() * sizeof(float));
+    // A regenerated terrain (new samples) or a new size re-uploads.
     auto& slot = terrains_[t.terrain];
     if (!slot) slot = std::make_unique<TerrainMesh>();
-    if (slot->hash != h || slot->mesh.empty()) {
+    const uint64_t revision = t.terrain->revision();
+    const bool same = !slot->mesh.empty() && slot->madeRevision == revision && slot->madeRes == res &&
+                      std::memcmp(&slot->madeSize, &size, sizeof size) == 0;
+    if (!same) {
         MeshData d = makeTerrain(samples, res, size);
         if (d.indices.empty()) {
             Engine::current().logOnce("terrain-grid:" + t.terrain->gameObject()->path(),
@@ -207,7 +204,9 @@ GpuMesh* SceneRenderer::terrainMesh(const TerrainItem& t) {
         slot->chunks.build(samples, res, size);
         slot->boxesHash = 0;
         slot->drawnOrder.clear();
-        slot->hash = h;
+        slot->madeRes = res;
+        slot->madeSize = size;
+        slot->madeRevision = revision;
         slot->centre = {size.x * 0.5f, size.y * 0.5f, size.z * 0.5f};
         slot->radius = 0.5f * std::sqrt(size.x * size.x + size.y * size.y + size.z * size.z);
     }

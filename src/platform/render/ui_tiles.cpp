@@ -5,13 +5,6 @@
 
 namespace rk::gl {
 
-uint64_t UiTiles::mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    h ^= h >> 31;
-    h *= 0xbf58476d1ce4e5b9ull;
-    return h ^ (h >> 29);
-}
-
 void UiTiles::begin(int w, int h) {
     w = std::max(0, w);
     h = std::max(0, h);

@@ -18,7 +18,7 @@ struct TileRect {  // pixels, top-left origin, y down; [x, x + w) x [y, y + h)
 
 class UiTiles {
 public:
-    static constexpr int kTile = 32;
+    static constexpr int kTile = 16;
 
     // Starts a frame of w x h pixels. A new size makes every tile dirty.
     void begin(int w, int h);
@@ -42,7 +42,12 @@ public:
     int rows() const { return rows_; }
 
     // Mixes 64-bit words into a running hash (order matters).
-    static uint64_t mix(uint64_t h, uint64_t v);
+    static uint64_t mix(uint64_t h, uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h ^= h >> 31;
+        h *= 0xbf58476d1ce4e5b9ull;
+        return h ^ (h >> 29);
+    }
 
 private:
     void merge(const std::vector<uint8_t>& flags, std::vector<TileRect>& out) const;

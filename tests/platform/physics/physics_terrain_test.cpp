@@ -77,12 +77,26 @@ TEST(PhysicsTerrain, ReadingsFollowHeightsAndFlatsWrittenAfterAReading) {
     t.size = {2, 1, 2};
     t.heights = {0, 0, 0, 0, 0.5f, 0, 0, 0, 0};
     EXPECT_FLOAT_EQ(t.heightAt(1, 1), 0.5f);
+    // The revision, which the renderer keys its mesh on, moves with the
+    // samples and only with them.
+    const uint64_t first = t.revision();
+    EXPECT_EQ(t.revision(), first);
     t.heights[4] = 0.9f;
+    const uint64_t raised = t.revision();
+    EXPECT_NE(raised, first);
     EXPECT_FLOAT_EQ(t.heightAt(1, 1), 0.9f);
+    EXPECT_EQ(t.revision(), raised);
     t.flats = {1, 1, 1, 0.25f};
     EXPECT_FLOAT_EQ(t.heightAt(1, 1), 0.25f);
+    EXPECT_NE(t.revision(), raised);
     t.flats.clear();
     EXPECT_FLOAT_EQ(t.heightAt(1, 1), 0.9f);
+    rk::Terrain other;  // the same settings: still its own revision
+    other.generator = t.generator;
+    other.resolution = t.resolution;
+    other.size = t.size;
+    other.heights = t.heights;
+    EXPECT_NE(other.revision(), t.revision());
 }
 
 TEST(PhysicsTerrain, BadSettingsAreReportedNotFatal) {

@@ -37,20 +37,21 @@ std::set<std::pair<int, int>> tilesOf(const std::vector<TileRect>& rects) {
 using Tiles = std::set<std::pair<int, int>>;
 
 TEST(UiTiles, OnlyTilesWhoseTrianglesChangedAreDrawnAgain) {
-    const Tri a{5, 5, 40, 20, 1};          // tiles (0,0), (1,0)
-    const Tri b{200, 100, 210, 110, 2};    // tile (6,3)
-    const Tri c{64, 64, 64.4f, 64.4f, 3};  // a sliver in tile (2,2)
+    constexpr float f = float(T);
+    const Tri a{0.2f * f, 0.2f * f, 1.3f * f, 0.6f * f, 1};   // tiles (0,0), (1,0)
+    const Tri b{6.2f * f, 3.1f * f, 6.5f * f, 3.4f * f, 2};   // tile (6,3)
+    const Tri c{2 * f, 2 * f, 2 * f + 0.4f, 2 * f + 0.4f, 3};  // a sliver in tile (2,2)
     struct Case {
         const char* what;
         std::vector<Tri> next;
         Tiles dirty, used;
     };
-    const Tri aMoved{5 + 3 * T, 5, 40 + 3 * T, 20, 1};
+    const Tri aMoved{a.x0 + 3 * f, a.y0, a.x1 + 3 * f, a.y1, 1};
     Tri aRecoloured = a;
     aRecoloured.hash = 9;
     Tri bClipped = b;  // the same triangle, clipped away
     bClipped.clip[0] = 0;
-    bClipped.clip[2] = 150;
+    bClipped.clip[2] = 5 * T;
     const std::vector<Case> cases = {
         {"nothing changed", {a, b, c}, {}, {{0, 0}, {1, 0}, {6, 3}, {2, 2}}},
         {"moved: where it was and where it is", {aMoved, b, c}, {{0, 0}, {1, 0}, {3, 0}, {4, 0}},
@@ -72,7 +73,8 @@ TEST(UiTiles, OnlyTilesWhoseTrianglesChangedAreDrawnAgain) {
 }
 
 TEST(UiTiles, OrderWithinATileMattersAndANewSizeRedrawsEverything) {
-    const Tri a{5, 5, 20, 20, 1}, b{10, 10, 25, 25, 2};  // both in tile (0,0)
+    constexpr float f = float(T);
+    const Tri a{0.2f * f, 0.2f * f, 0.6f * f, 0.6f * f, 1}, b{0.3f * f, 0.3f * f, 0.8f * f, 0.8f * f, 2};  // tile (0,0)
     UiTiles t;
     frame(t, {a, b});
     frame(t, {b, a});
@@ -96,8 +98,8 @@ TEST(UiTiles, RectanglesCoverExactlyTheFlaggedTiles) {
     std::vector<Tri> tris;
     auto tile = [&](int cx, int cy) {
         want.insert({cx, cy});
-        const float x = float(cx * T + 8), y = float(cy * T + 8);
-        tris.push_back({x, y, x + 4, y + 4, uint64_t(cx * 100 + cy)});
+        const float x = float(cx * T) + 0.25f * T, y = float(cy * T) + 0.25f * T;
+        tris.push_back({x, y, x + 0.25f * T, y + 0.25f * T, uint64_t(cx * 100 + cy)});
     };
     for (int y = 0; y < 4; ++y) tile(0, y);
     for (int x = 1; x < 4; ++x) tile(x, 3);

@@ -381,11 +381,38 @@ TEST_F(PictureTest, UiLayerRedrawsChangedTilesAndMatchesTheUiDrawnStraight) {
     EXPECT_EQ(differ, 0) << "a tile left as it was, or drawn wrong";
     EXPECT_GT(changed, 5000) << "the changes show";
     EXPECT_GT(redrawn, 0);
-    EXPECT_LT(redrawn, 300) << "of 920 tiles: only those the changes touched";
+    const int tiles = painter->ui().layer().tiles().columns() * painter->ui().layer().tiles().rows();
+    EXPECT_LT(redrawn, tiles / 4) << "only the tiles the changes touched";
 
     const Picture again = draw(W, H);
     EXPECT_EQ(painter->ui().layer().tiles().dirtyTiles(), 0) << "nothing changed";
     EXPECT_EQ(again.px, layered.px);
+}
+
+// Heights written while the game runs are drawn: the renderer makes the
+// terrain's mesh again when its samples change, and only then.
+TEST_F(PictureTest, TerrainHeightsWrittenAtRunTimeAreDrawn) {
+    Terrain* ground = nullptr;
+    load([&](Scene& s) {
+        testscenes::addCamera(s, "Cam", {0, 30, 0}, {90, 0, 0})->background = kSky;
+        testscenes::addSun(s);
+        GameObject* g = s.createObject("Ground");
+        g->setPosition({-20, 0, -20});
+        ground = g->addComponent<Terrain>();
+        ground->size = {40, 10, 40};
+        ground->generator = "heights";
+        ground->resolution = 3;
+        ground->heights.assign(9, 0.0f);
+    });
+    const Picture flat = draw();
+    EXPECT_EQ(draw().px, flat.px) << "drawn the same while nothing changed";
+    ground->heights = {0, 0.5f, 1, 0, 0.5f, 1, 0, 0.5f, 1};  // a slope along x
+    e.runFrame(0.02);
+    const Picture sloped = draw();
+    int differ = 0;
+    for (int y = 0; y < sloped.h; ++y)
+        for (int x = 0; x < sloped.w; ++x) differ += !near(sloped.at(x, y), flat.at(x, y), 0.02f);
+    EXPECT_GT(differ, sloped.w * sloped.h / 4) << "the slope is lit differently";
 }
 
 }  // namespace
