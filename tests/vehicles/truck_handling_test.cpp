@@ -337,6 +337,51 @@ TEST(TruckHandling, AKeyboardDriverWhoRunsOntoTheGrassSteersBackFromTheVerge) {
             }
 }
 
+// Level 8's racer who has run onto the verge (3 m past the asphalt, where
+// the level ground beside the road lies) and drives on along the road past
+// the next checkpoint's beam passes the checkpoint: each box spans the road
+// and its verges. (The boxes spanned the asphalt only: a truck on the verge
+// or the gravel pit's pad went by the beam and the clock ran on.)
+TEST(TruckHandling, ARacerOnTheVergeBesideLevel8sCheckpointsPassesThem) {
+    struct Leg {
+        const char* name;
+        int stage;        // the stage whose checkpoint lies ahead
+        Vec3 start;       // on the verge, 25-30 m before the checkpoint
+        float yaw;        // along the road
+        const char* next;  // shown once the checkpoint is passed
+    };
+    const Leg legs[] = {
+        {"west to the gravel pit, south verge", 10, {-50, 11.1f, -90}, -90, "/Levels/L8/Objectives/O2"},
+        {"west to the gravel pit, north verge", 10, {-50, 11.1f, -70}, -90, "/Levels/L8/Objectives/O2"},
+        {"north up the main road, east verge", 3, {10, 11.1f, -68}, 0, "/Levels/L8/Objectives/O4"},
+        {"north up the main road, west verge", 3, {-10, 11.1f, -68}, 0, "/Levels/L8/Objectives/O4"},
+        {"east to the finish, south verge", 5, {50, 11.1f, -10}, 90, "/UI/LevelComplete"},
+        {"east to the finish, north verge", 5, {50, 11.1f, 10}, 90, "/UI/LevelComplete"},
+    };
+    for (const Leg& leg : legs) {
+        SCOPED_TRACE(leg.name);
+        Driver d(8);
+        ASSERT_TRUE(d.ready());
+        d.L.stage(leg.stage);
+        d.L.put(d.body, leg.start, leg.yaw);
+        d.L.frames(25);
+        rk::GameObject* next = d.L.find(leg.next);
+        ASSERT_NE(next, nullptr);
+        ASSERT_FALSE(next->activeInScene());
+        bool passed = false;
+        for (int i = 0; i < 400 && !passed; ++i) {  // 8 s at up to 10 m/s: well past the box
+            float err = d.sees().heading - leg.yaw;
+            err = err > 180 ? err - 360 : err < -180 ? err + 360 : err;
+            d.steerKey(err > 3 ? -1 : err < -3 ? 1 : 0);
+            keepSpeed(d, 10);
+            d.step();
+            passed = next->activeInScene();
+        }
+        EXPECT_TRUE(passed) << "went by the checkpoint, now at " << d.body->position().x << ", "
+                            << d.body->position().z;
+    }
+}
+
 // Level 2's loaded truck with three rocks loose on the open-backed bed at
 // the quarry, turned to head north across the road (it is now loaded facing
 // east along it; a driver may still have to turn it), the road east to the
