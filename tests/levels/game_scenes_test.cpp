@@ -109,7 +109,9 @@ TEST_F(PlayScene, EachLevelHasOneLoaderOneBriefingAndOneStageMachineInsideWhatIt
         EXPECT_FALSE(field(briefings[n][0], "uppertext").get<std::string>().empty());
         EXPECT_FALSE(field(briefings[n][0], "lowertext").get<std::string>().empty());
         const std::string root = "/Levels/L" + std::to_string(n);
-        EXPECT_EQ(field(loaders[n][0], "Enable"), rk::json::array({root}));
+        // The level and the level-complete card's recap of it.
+        EXPECT_EQ(field(loaders[n][0], "Enable"),
+                  rk::json::array({root, "/UI/LevelComplete/Dim/Card/Recap" + std::to_string(n)}));
         rk::GameObject* group = scene_->findPath(root);
         ASSERT_TRUE(group);
         EXPECT_FALSE(group->activeSelf());

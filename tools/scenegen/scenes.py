@@ -255,7 +255,8 @@ def level_prefab(n):
 def gameplay():
     """The play scene and its level prefabs ({prefab name: object tree})."""
     lvls = [f() for f in levels.ALL]
-    loaders = [O("Loader%d" % L.n, comps=[C("level_object_loader", level=L.n, Enable=[L.root],
+    loaders = [O("Loader%d" % L.n, comps=[C("level_object_loader", level=L.n,
+                                           Enable=[L.root, ui_play.COMPLETE_RECAP % L.n],
                                            Disable=["/Cameras/Intro"])]) for L in lvls]
     briefings = []
     for L in lvls:
@@ -275,7 +276,7 @@ def gameplay():
     scene = {"name": "GamePlay", "fog": GAMEPLAY_FOG,
             "objects": [
                 # The level-end component first: its start raises drop_count before any placement spot starts.
-                ui_play.shared_ui(),
+                ui_play.shared_ui(levels.BRIEFINGS),
                 cameras,
                 site(),
                 ui_play.hud(),

@@ -18,8 +18,15 @@ def _card(name, title, kids, sort=16, active=False, comps=None, size=(640, 420))
         panel_bg("Card", CARD, anchor=(0.5, 0.5), size=size, kids=body)])], active=active, comps=comps)
 
 
-def shared_ui():
-    """/UI: level end, pause, help, failure and prompt panels, and the play screen."""
+# The level-complete card's recap of one level, switched on by that level's loader.
+COMPLETE_RECAP = "/UI/LevelComplete/Dim/Card/Recap%d"
+
+
+def shared_ui(recaps):
+    """/UI: level end, pause, help, failure and prompt panels, and the play screen.
+    `recaps` maps each level number to its (upper, lower) briefing texts: the
+    level-complete card shows its level's own, not the objective texts of the
+    moment (a dump point rewrites those on every body it takes in)."""
     def go(op, arg=None):
         return [call(GO, op, arg, component="GameOverScript")]
 
@@ -76,13 +83,14 @@ def shared_ui():
             button("Close", (0.5, 0), (0, 60), (220, 70), "Close", go("help_1"), back=True),
         ], sort=17),
         _card("LevelComplete", "Level Complete!", [
-            text_el("Upper", (0.5, 0.5), (0, 60), (600, 50), "", font=26),
-            text_el("Lower", (0.5, 0.5), (0, 10), (600, 50), "", font=22),
+            O("Recap%d" % n, active=False, comps=[fill_rect()], kids=[
+                text_el("Upper", (0.5, 0.5), (0, 60), (600, 50), up, font=26),
+                text_el("Lower", (0.5, 0.5), (0, 10), (600, 50), low, font=22)])
+            for n, (up, low) in sorted(recaps.items())] + [
             button("Next", (0.5, 0), (-200, 60), (170, 70), "Next", go("next_")),
             button("Restart", (0.5, 0), (0, 60), (170, 70), "Restart", go("restart_")),
             button("Menu", (0.5, 0), (200, 60), (170, 70), "Menu", go("mainmenu", 0), back=True),
-        ], comps=[C("onactive", dis=True, txt1="/UI/LevelComplete/Dim/Card/Upper",
-                    txt2="/UI/LevelComplete/Dim/Card/Lower"),
+        ], comps=[C("onactive", dis=True),
                   C("feedback", feedback_="/UI/Rate"),
                   C("canvas_disabler", gmr="/UI/Briefing"),
                   C("AudioSource", clip="level_complete_horn"), C("audiodis")]),

@@ -73,11 +73,11 @@ void Input::touchCancel(int id, Vec2 pos) {
 }
 void Input::keyDown(const std::string& key) {
     if (feedListener) feedListener->keyFed(true, key);
-    pendingDown_.insert(key);
+    pendingKeys_.emplace_back(key, true);
 }
 void Input::keyUp(const std::string& key) {
     if (feedListener) feedListener->keyFed(false, key);
-    pendingUp_.insert(key);
+    pendingKeys_.emplace_back(key, false);
 }
 
 void Input::setJoystick(const std::string& name, float value) {
@@ -139,13 +139,11 @@ void Input::sample() {
     pendingEnd_.clear();
 
     pressed_.clear();
-    for (auto& k : pendingDown_) {
-        if (!held_.count(k)) pressed_.insert(k);
-        held_.insert(k);
+    for (auto& [k, down] : pendingKeys_) {
+        if (!down) held_.erase(k);
+        else if (held_.insert(k).second) pressed_.insert(k);
     }
-    for (auto& k : pendingUp_) held_.erase(k);
-    pendingDown_.clear();
-    pendingUp_.clear();
+    pendingKeys_.clear();
 
     mouseDelta_ = pendingMouse_;
     pendingMouse_ = {};

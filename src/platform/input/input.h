@@ -106,7 +106,10 @@ private:
     std::vector<RawTouch> pendingTouches_;
     std::vector<RawTouch> pendingEnd_;  // ends held back one frame
     std::vector<Touch> touches_;
-    std::set<std::string> held_, pressed_, pendingDown_, pendingUp_;
+    std::set<std::string> held_, pressed_;
+    // Key changes since the last sample, in the order they came: a key let go
+    // and pressed again within one frame is held, and a tap is still pressed.
+    std::vector<std::pair<std::string, bool>> pendingKeys_;
     Vec2 pendingMouse_, mouseDelta_;
     float pendingScroll_ = 0, scroll_ = 0;
     std::map<std::string, float> joy_;

@@ -31,6 +31,13 @@ std::vector<Camera*> Camera::drawOrder() {
     return out;
 }
 
+Camera* Camera::screenView() {
+    Camera* seen = nullptr;
+    for (Camera* c : drawOrder())
+        if (c->viewportX <= 0 && c->viewportY <= 0 && c->viewportW >= 1 && c->viewportH >= 1) seen = c;
+    return seen;
+}
+
 // ---- MeshRenderer -------------------------------------------------------------
 
 namespace {

@@ -119,6 +119,9 @@ public:
     static Camera* main();
     // Every active, enabled camera in draw order (depth, then load order).
     static std::vector<Camera*> drawOrder();
+    // The camera whose picture fills the screen: the last whole-screen camera
+    // in draw order (picture-in-picture views draw over it but are not it).
+    static Camera* screenView();
 };
 
 // Boolean parameters by name, and scene-defined animations keyed on them.

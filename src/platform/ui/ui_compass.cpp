@@ -15,15 +15,6 @@ namespace rk {
 
 namespace {
 
-// The camera whose picture fills the screen: the last whole-screen camera
-// in draw order (picture-in-picture views draw over it but are not it).
-Camera* viewCamera() {
-    Camera* seen = nullptr;
-    for (Camera* c : Camera::drawOrder())
-        if (c->viewportX <= 0 && c->viewportY <= 0 && c->viewportW >= 1 && c->viewportH >= 1) seen = c;
-    return seen;
-}
-
 void placeOnRing(GameObject* o, float degrees, float radius) {
     if (!o) return;
     auto* r = o->getComponent<UiRect>();
@@ -46,7 +37,7 @@ float UiCompass::bearing(Vec3 forward, Vec3 to) {
 
 void UiCompass::onAfterFrame() {
     if (!refSet(*this, dot, "dot")) return;
-    Camera* cam = viewCamera();
+    Camera* cam = Camera::screenView();
     GameObject* target = nullptr;
     for (GameObject* t : targets)
         if (t && t->activeInScene()) {

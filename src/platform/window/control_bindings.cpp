@@ -145,6 +145,10 @@ bool ControlBindings::anyHeld(const std::vector<std::string>& keys) const {
 
 bool ControlBindings::wanted(const HeldControlBinding& b) const {
     if (anyHeld(b.keys)) return true;
+    // A tap that went down and up between two samples is pressed but no
+    // longer held: it holds the control for this one frame, so it clicks.
+    for (const std::string& k : b.keys)
+        if (engine_.input.keyPressed(k)) return true;
     switch (b.pad) {
         case PadControl::None: return false;
         case PadControl::RightTrigger: return pad_.rightTrigger > kTriggerOn;

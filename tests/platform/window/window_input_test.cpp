@@ -213,6 +213,57 @@ TEST_F(WindowInput, TheViewKeyClicksTheViewButtonOncePerPress) {
     EXPECT_EQ(probe->viewSwitches, 2);
 }
 
+TEST(InputKeys, ChangesBetweenTwoSamplesCountInTheOrderTheyCame) {
+    // Each row: whether the key is down before the frame, the changes that
+    // arrive before the next sample (true = down), then what that frame reads.
+    struct Row {
+        const char* what;
+        bool downBefore;
+        std::vector<bool> changes;
+        bool pressed, held;
+    };
+    const Row rows[] = {
+        {"a tap", false, {true, false}, true, false},
+        {"a press", false, {true}, true, true},
+        {"a release", true, {false}, false, false},
+        {"let go and pressed again", true, {false, true}, true, true},
+        {"tapped twice", false, {true, false, true, false}, true, false},
+        {"tapped, then held", false, {true, false, true}, true, true},
+    };
+    for (const Row& r : rows) {
+        Input in;
+        if (r.downBefore) {
+            in.keyDown("C");
+            in.sample();
+        }
+        for (bool down : r.changes) down ? in.keyDown("C") : in.keyUp("C");
+        in.sample();
+        EXPECT_EQ(in.keyPressed("C"), r.pressed) << r.what;
+        EXPECT_EQ(in.keyHeld("C"), r.held) << r.what;
+        in.sample();
+        EXPECT_FALSE(in.keyPressed("C")) << r.what << ": pressed only in its own frame";
+        EXPECT_EQ(in.keyHeld("C"), r.held) << r.what;
+    }
+}
+
+TEST_F(WindowInput, AKeyTappedBetweenTwoFramesStillClicksOnce) {
+    // A quick tap often goes down and up before the next sample; the key is
+    // then never held in any frame, only pressed.
+    load();
+    for (int i = 1; i <= 3; ++i) {
+        e.input.keyDown("C");
+        e.input.keyUp("C");
+        frame(3);
+        EXPECT_EQ(probe->viewSwitches, i);
+    }
+    e.input.keyDown("W");
+    e.input.keyUp("W");
+    frame(3);
+    const std::vector<std::string> want = {"accel", "accelstop"};
+    EXPECT_EQ(probe->log, want) << "a tapped pedal is pressed and let go once";
+    EXPECT_EQ(probe->throttle, 0.0f);
+}
+
 TEST_F(WindowInput, PedalPanelSwitchedOffWhileHeldIsPressedAgainWhenBack) {
     load();
     e.input.keyDown("W");

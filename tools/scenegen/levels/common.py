@@ -33,8 +33,11 @@ def arrow(name, pos, bob=6):
 def pointer(name, pos, target):
     """An arrow at the start of a leg that turns towards the leg's target. It
     stands a few metres ahead of the machine's start and low, where the chase
-    camera looks, and is big and thick enough to read from behind."""
-    return O(name, pos=pos, comps=[C("destination_pointer", target_location=target)], kids=[
+    camera looks, and is big and thick enough to read from behind. The
+    machine drives through it, and its chase camera too: it fades as the
+    camera comes near and is not drawn while the camera is about to pass it."""
+    return O(name, pos=pos, comps=[C("destination_pointer", target_location=target),
+                                   C("NearCameraFade", fadeFrom=10, hideWithin=4)], kids=[
         mesh("Needle", (0, 0, 1.6), (0.9, 0.45, 3.4), [0.1, 0.8, 1], emissive=True, shadows=False),
         mesh("Tip", (0, 0, 3.9), (2.2, 0.45, 1.4), [0.1, 0.8, 1], emissive=True, shadows=False),
     ])
