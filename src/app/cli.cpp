@@ -28,7 +28,7 @@ int notYet(const std::string& name, std::ostream& err) {
 // The built-in table; a registered subcommand of the same name wins.
 const std::map<std::string, Subcommand>& builtins() {
     static const std::map<std::string, Subcommand> b = {
-        {"play", {"play", "play [--desktop-pointer] [--quit-after-frames N] [--render-scale S] [--uncapped] [--fps] [--dump-on-exit FILE] [--prefs FILE] [--headless] [--record TAPE] [--replay TAPE]", playCommand}},
+        {"play", {"play", "play [--desktop-pointer] [--quit-after-frames N] [--render-scale S] [--slow-motion F] [--uncapped] [--fps] [--dump-on-exit FILE] [--prefs FILE] [--headless] [--record TAPE] [--replay TAPE]", playCommand}},
         {"sim", {"sim", "sim SCRIPT [--prefs FILE] [--scenes DIR] [--echo-log]", simCommand}},
         {"components", {"components", "components", componentsCommand}},
         {"operations", {"operations", "operations", operationsCommand}},

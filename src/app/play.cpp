@@ -111,6 +111,7 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     flags.flag("--desktop-pointer", &o.desktopPointer)
         .integer("--quit-after-frames", &o.quitAfterFrames, 0)
         .number("--render-scale", &o.renderScale, 0.25, 1)
+        .number("--slow-motion", &o.slowMotion, 0.05, 1)
         .flag("--uncapped", &o.uncapped)
         .flag("--fps", &o.fpsReport)
         .value("--dump-on-exit", &o.dumpOnExit)

@@ -16,6 +16,7 @@ struct PlayOptions {
     bool desktopPointer = false;            // platform "other", the mouse drives the pointer axes
     std::optional<long long> quitAfterFrames;
     std::optional<double> renderScale;      // the 3D view's share of each window axis
+    std::optional<double> slowMotion;       // game seconds per real second in the window
     bool uncapped = false;                  // no frame pacing (for measuring)
     bool fpsReport = false;                 // in the window, the frame rate printed every 2 s
     std::string dumpOnExit;                 // the dump (dump.h) written at exit

@@ -31,6 +31,7 @@ int playInWindow(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     if (o.renderScale) w.renderScale = float(*o.renderScale);
     w.uncapped = o.uncapped;
     w.fpsReport = o.fpsReport;
+    if (o.slowMotion) w.clockRate = *o.slowMotion;
     w.start = playEngineStart(o);
     w.recordPath = o.recordPath;
     w.messages = &err;

@@ -60,7 +60,7 @@ int runWindowGame(const WindowOptions& options) {
     {
         WindowSession session(*window, engine, bindings,
                               {options.desktopPointer, options.quitAfterFrames, options.screenshotDir,
-                               options.renderScale, options.uncapped, options.fpsReport},
+                               options.renderScale, options.uncapped, options.fpsReport, options.clockRate},
                               msg);
         if (!(tape ? tape->loadScene(0, error) : engine.switchSceneNow(0, error))) {
             msg << "rockyard: scene \"" << engine.buildList[0].name << "\" failed to load: " << error << "\n";

@@ -29,6 +29,7 @@ struct WindowOptions {
     float renderScale = gl::FramePainter::kDefaultRenderScale;  // the 3D view's share of each axis
     bool uncapped = false;            // no pacing near 60 frames a second (for measuring)
     bool fpsReport = false;           // the frame rate printed every 2 s (for measuring)
+    double clockRate = 1.0;           // game seconds per real second (below 1: slow motion)
     int width = 1280;
     int height = 720;
     bool fullscreen = false;

@@ -15,6 +15,7 @@
 #include "platform/window/control_bindings.h"
 #include "platform/physics/ground_clearance.h"
 #include "platform/physics/physics.h"
+#include "platform/render/near_camera_fade.h"
 #include "platform/render/render_components.h"
 #include "support/shipped_level.h"
 
@@ -153,6 +154,29 @@ TEST_P(ChaseCamera, ComesBehindTheMachineAfterAKeyboardTurn) {
     EXPECT_LT(offHeading(machine, chase), 10) << "the chase camera did not come round behind";
     if (upper) EXPECT_GT(offHeading(upper, chase), 60) << "it followed the upper part, not the tracks";
     L.engine.removeSystem(&keys);
+}
+
+// Level 5's truck starts under the hopper and pulls away: the chase camera
+// behind it would pass through the hopper's bin, filling the view with its
+// inside. Every frame of the pull-away the camera stays outside the bin.
+TEST(ChaseCameraScenery, PullingAwayFromUnderTheHopperTheCameraNeverEntersIt) {
+    rktest::Level L(5);
+    ASSERT_TRUE(L.ok);
+    rk::GameObject* bin = L.at("Props/Hopper/Bin");
+    rk::GameObject* truck = L.at("Machines/Truck");
+    ASSERT_TRUE(bin && truck);
+    const Vec3 start = truck->position();
+    ASSERT_TRUE(rk::UiSystem::of(L.engine)->down(L.at("Panels/TruckPanel/Gas")));
+    float closest = 1e9f;
+    for (int i = 0; i < int(4.0f / L.engine.stepLength); ++i) {
+        L.frames(1);
+        const rk::Camera* cam = rk::Camera::screenView();
+        ASSERT_TRUE(cam);
+        closest = std::min(closest, rk::NearCameraFade::distanceToBox(cam->obj().position(), bin->position(),
+                                                                     bin->rotation(), bin->lossyScale()));
+    }
+    EXPECT_GT((truck->position() - start).length(), 15) << "the truck did not pull away";
+    EXPECT_GT(closest, 0.0f) << "the camera went into the hopper's bin";
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, ChaseCamera, ::testing::ValuesIn(kMachines),

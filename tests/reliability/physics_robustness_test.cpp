@@ -224,13 +224,16 @@ struct Drop {
     const char* tag;
     const char* namePrefix;
     float height;
+    const char* overhead = "";  // scenery over the cargo that would catch it first, taken away
 };
 void dropCargo(const Drop& c);
 
 TEST(PhysicsRobustness, CargoDroppedFromHeightLandsOnTheGround) {
     // The crane's crate and beams (let go of as a magnet would, from well
     // above the site) and the gravel the truck tips in level 5.
-    const Drop drops[] = {{3, "", "cargo", "Crate", 40}, {5, "/Levels/L5/Props/Gravel", "Bajri", "", 25}};
+    // The gravel starts in the bed under the loading hopper, whose bin is solid.
+    const Drop drops[] = {{3, "", "cargo", "Crate", 40},
+                          {5, "/Levels/L5/Props/Gravel", "Bajri", "", 25, "/Levels/L5/Props/Hopper"}};
     for (const Drop& c : drops) dropCargo(c);
 }
 
@@ -254,6 +257,8 @@ void dropCargo(const Drop& c) {
                 g->setActive(true);
                 for (auto* ch : g->children()) ch->setActive(true);
             }
+        if (*c.overhead)
+            if (auto* o = s.find(c.overhead)) o->setActive(false);
         s.frames(1);
         int lifted = 0;
         for (auto* o : s.engine.scene()->findAllWithTag(c.tag)) {

@@ -196,7 +196,7 @@ WindowSession::Step WindowSession::step() {
     const auto now = Clock::now();
     const double delta = std::chrono::duration<double>(now - last_).count();
     last_ = now;
-    engine_.runFrame(delta);
+    engine_.runFrame(delta * options_.clockRate);
     ++frames_;
     mixer_.update(engine_);
     if (engine_.hasQuit()) return Step::Ended;

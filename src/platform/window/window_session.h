@@ -32,6 +32,10 @@ struct WindowSessionOptions {
     bool uncapped = false;  // no pacing near 60 frames a second (for measuring)
     // "rockyard: N frames a second" on the messages every 2 s of real time.
     bool fpsReport = false;
+    // Game seconds per real second, below 1 for slow motion: a tester who
+    // drives through scripted key presses and screenshots reacts in seconds
+    // where a player reacts in a fifth of one.
+    double clockRate = 1.0;
 };
 
 class WindowSession {

@@ -32,8 +32,10 @@ def build():
                                    collider="sphere", tag="Bajri", texture="gravel", shadows=False,
                                    extra=[C("RigidBody", mass=5, angularDrag=0.5)]))
     L.props.append(O("Gravel", kids=pieces))
+    # The bin is solid, so the chase camera, which the truck pulls out from
+    # under it, is kept in front of it rather than passing through it.
     L.props.append(O("Hopper", kids=[
-        mesh("Bin", (bed[0], GROUND + 6.4, bed[1]), (4.0, 1.2, 2.6), [0.4, 0.42, 0.45]),
+        mesh("Bin", (bed[0], GROUND + 6.4, bed[1]), (4.0, 1.2, 2.6), [0.4, 0.42, 0.45], collider="box"),
         mesh("Chute", (bed[0], GROUND + 5.4, bed[1]), (1.0, 1.0, 1.0), [0.35, 0.36, 0.4], kind="Cylinder"),
         mesh("LegNE", (bed[0] + 2.3, GROUND + 3.3, bed[1] + 1.8), (0.25, 6.6, 0.25), [0.3, 0.3, 0.3]),
         mesh("LegNW", (bed[0] - 2.3, GROUND + 3.3, bed[1] + 1.8), (0.25, 6.6, 0.25), [0.3, 0.3, 0.3]),
