@@ -12,6 +12,9 @@
 //
 //     build/release/bench_render_frame [--machines=N] [--shots=DIR] [--ui-direct]
 //
+// BM_YardOverReferencePaired draws the yard and the reference in turn in
+// blocks and gives the ratio of each pair: the steadier figure for the
+// yard on a busy machine.
 // --ui-direct draws the UI straight over each frame instead of through its
 // layer of tiles kept between frames (to measure the one against the other).
 // --shots=DIR writes each scene's last frame as DIR/<scene>_<scale>.png, to
@@ -272,6 +275,83 @@ void BM_OverReference(benchmark::State& state) {
         }
 }
 
+// A colour and depth target the size of the window.
+struct WindowTarget {
+    GLuint fbo = 0, rb[2] = {0, 0};
+    WindowTarget() {
+        glGenFramebuffers(1, &fbo);
+        glGenRenderbuffers(2, rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kW, kH);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kW, kH);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    }
+    ~WindowTarget() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(2, rb);
+    }
+};
+
+// The yard at the default scale and the reference at full scale drawn in
+// turn, a block of frames each, in one process: on a shared machine both
+// blocks of a pair see about the same load, so the ratios of the pairs
+// scatter far less than the ratio of two scenes timed a minute apart.
+// Reports the median, lowest and highest pair ratio. The yard has a
+// renderer of its own, so its terrain, dust and levels of detail carry on
+// from block to block as in an unbroken run.
+void BM_YardOverReferencePaired(benchmark::State& state) {
+    constexpr int kBlock = 8;
+    std::string err;
+    Rig ref = makeRig(Bench::Reference, err);
+    Rig yard = makeRig(Bench::Yard, err);
+    rk::gl::FramePainter yardPainter;
+    if (!ref.painter || !yard.painter || !yardPainter.init(err)) {
+        state.SkipWithError(("could not set up: " + err).c_str());
+        return;
+    }
+    yardPainter.ui().setSpriteDirs(rk::assetDirs("sprites"));
+    yard.painter = &yardPainter;
+    ref.painter->setRenderScale(1);
+    yard.painter->setRenderScale(rk::gl::FramePainter::kDefaultRenderScale);
+    for (Rig* r : {&ref, &yard}) r->painter->ui().cachedLayer = !gUiDirect;
+    WindowTarget target;
+    auto draw = [&](Rig& r) {
+        r.engine->runFrame(1.0 / 60);
+        r.painter->paint(*r.engine, {target.fbo, kW, kH}, rk::gl::UiExtras{});
+        glFinish();
+    };
+    auto block = [&](Rig& r) {
+        std::vector<double> ms;
+        for (int i = 0; i < kBlock; ++i) {
+            const auto t0 = Clock::now();
+            draw(r);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+        return percentile(ms, 0.5);
+    };
+    for (int i = 0; i < 5; ++i) {
+        draw(ref);
+        draw(yard);
+    }
+    std::vector<double> ratios, refMs, yardMs;
+    for (auto _ : state) {
+        refMs.push_back(block(ref));
+        yardMs.push_back(block(yard));
+        ratios.push_back(yardMs.back() / refMs.back());
+    }
+    state.counters["ratio_median"] = percentile(ratios, 0.5);
+    state.counters["ratio_lowest"] = percentile(ratios, 0);
+    state.counters["ratio_highest"] = percentile(ratios, 1);
+    state.counters["reference_ms"] = percentile(refMs, 0.5);
+    state.counters["yard_ms"] = percentile(yardMs, 0.5);
+    state.counters["frames_per_block"] = kBlock;
+    ref.painter->setRenderScale(1);
+}
+
 void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) benchmark::ClobberMemory();
     state.counters["first_frame_ms"] = gStartupMs;
@@ -287,6 +367,8 @@ BENCHMARK(BM_MachineYardFrame)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark:
 BENCHMARK(BM_GameLevel1Frame)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kFrames)->UseRealTime();
 BENCHMARK(BM_GameLevel5Frame)->ArgName("full")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kFrames)->UseRealTime();
 BENCHMARK(BM_OverReference)->Iterations(1);
+// Twelve pairs of blocks.
+BENCHMARK(BM_YardOverReferencePaired)->Unit(benchmark::kMillisecond)->Iterations(12)->UseRealTime();
 
 int main(int argc, char** argv) {
     // Draw without a display unless told otherwise.

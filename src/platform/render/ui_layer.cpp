@@ -125,6 +125,7 @@ bool UiLayer::ensure(int w, int h) {
     w_ = ok ? w : 0;
     h_ = ok ? h : 0;
     tiles_.invalidate();
+    stale_ = true;
     return ok;
 }
 
@@ -161,8 +162,7 @@ void UiLayer::hash(const ImDrawData& data, int w, int h) {
     tiles_.finish();
 }
 
-void UiLayer::redraw(const ImDrawData& data, int w, int h) {
-    const auto& dirty = tiles_.dirty();
+void UiLayer::redraw(const ImDrawData& data, int w, int h, const std::vector<TileRect>& dirty) {
     if (dirty.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, w, h);
@@ -257,13 +257,24 @@ void UiLayer::compose(GLuint framebuffer, int w, int h) {
 }
 
 bool UiLayer::paint(const ImDrawData& data, GLuint framebuffer, int w, int h) {
+    straight_ = true;
     if (!ready_ || w <= 0 || h <= 0 || !ensure(w, h)) return false;
+    hash(data, w, h);
+    // A frame that changes most of what the UI shows is drawn straight:
+    // through the layer it would be drawn whole and then laid over as well.
+    // The layer is then out of date and is drawn whole the next time.
+    if (tiles_.dirtyTiles() * 2 > tiles_.usedTiles()) {
+        stale_ = true;
+        return false;
+    }
+    straight_ = false;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);
-    hash(data, w, h);
-    redraw(data, w, h);
+    if (stale_) redraw(data, w, h, {TileRect{0, 0, w, h}});
+    else redraw(data, w, h, tiles_.dirty());
+    stale_ = false;
     compose(framebuffer, w, h);
     // What the scene's passes expect to find.
     glBindVertexArray(0);

@@ -14,6 +14,7 @@
 #include "platform/render/gl_api.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/render/gl_shader.h"
 #include "platform/render/ui_tiles.h"
@@ -32,17 +33,23 @@ public:
     bool init(std::string& error);
     // Brings the layer up to date with `data` (display size w x h) and lays
     // it over `framebuffer`. False, drawing nothing, when the layer cannot
-    // be made; the caller then draws the UI straight.
+    // be made or when most of the UI changed since the last frame; the
+    // caller then draws the UI straight.
     bool paint(const ImDrawData& data, GLuint framebuffer, int w, int h);
     // The next paint redraws every tile.
-    void invalidate() { tiles_.invalidate(); }
+    void invalidate() {
+        tiles_.invalidate();
+        stale_ = true;
+    }
 
     const UiTiles& tiles() const { return tiles_; }
+    // Whether the last paint left the UI to be drawn straight.
+    bool leftStraight() const { return straight_; }
 
 private:
     bool ensure(int w, int h);
     void hash(const ImDrawData& data, int w, int h);
-    void redraw(const ImDrawData& data, int w, int h);
+    void redraw(const ImDrawData& data, int w, int h, const std::vector<TileRect>& dirty);
     void compose(GLuint framebuffer, int w, int h);
 
     Program drawProg_, composeProg_;
@@ -51,6 +58,8 @@ private:
     GLuint fbo_ = 0, tex_ = 0;
     int w_ = 0, h_ = 0;
     bool ready_ = false;
+    bool stale_ = true;      // the layer's pixels do not match the tiles' hashes
+    bool straight_ = true;
     UiTiles tiles_;
 };
 

@@ -338,12 +338,14 @@ TEST_F(PictureTest, InterstitialCardCoversTheScreenWithACloseButton) {
 
 // The UI kept in its layer between frames looks as if drawn straight over
 // each frame (up to rounding) after texts change, elements move, go away
-// and change colour; tiles nothing touched are not drawn again.
+// and change colour; tiles nothing touched are not drawn again, and a frame
+// that changes most of the UI is drawn straight.
 TEST_F(PictureTest, UiLayerRedrawsChangedTilesAndMatchesTheUiDrawnStraight) {
     UiText* speed = nullptr;
     UiText* gone = nullptr;
     GameObject* panel = nullptr;
     UiImage* button = nullptr;
+    GameObject* bar = nullptr;  // stays put, most of what the UI covers
     load([&](Scene& s) {
         testscenes::addCamera(s, "Cam", {0, 0, 0}, {})->background = {0.3f, 0.5f, 0.7f, 1};
         GameObject* canvas = testscenes::addCanvas(s);
@@ -355,11 +357,29 @@ TEST_F(PictureTest, UiLayerRedrawsChangedTilesAndMatchesTheUiDrawnStraight) {
         b->addComponent<Button>();
         speed = testscenes::addText(s, canvas, "Speed", "Speed 10", {0, 1}, {200, -60}, {300, 60});
         gone = testscenes::addText(s, canvas, "Hint", "Drive on", {0.5f, 0}, {0, 60}, {400, 60});
+        bar = testscenes::uiElement(s, canvas, "Bar", {0.5f, 1}, {0, -150}, {1280, 300});
+        bar->addComponent<UiImage>()->color = {0.05f, 0.05f, 0.1f, 0.3f};
     });
     const int W = 1280, H = 720;
+    const gl::UiLayer& layer = painter->ui().layer();
+    auto straight = [&] {
+        painter->ui().cachedLayer = false;
+        Picture p = draw(W, H);
+        painter->ui().cachedLayer = true;
+        return p;
+    };
+    auto differing = [&](const Picture& a, const Picture& b, float tol) {
+        int n = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) n += !near(a.at(x, y), b.at(x, y), tol);
+        return n;
+    };
+    draw(W, H);
+    EXPECT_TRUE(layer.leftStraight()) << "every tile is new: drawn straight";
     const Picture first = draw(W, H);
-    EXPECT_EQ(painter->ui().layer().tiles().dirtyTiles(),
-              painter->ui().layer().tiles().columns() * painter->ui().layer().tiles().rows());
+    EXPECT_FALSE(layer.leftStraight());
+    EXPECT_EQ(layer.tiles().dirtyTiles(), 0);
+    EXPECT_EQ(differing(first, straight(), 2.5f / 255.0f), 0) << "the layer drawn whole";
 
     speed->setText("Speed 11");
     panel->getComponent<UiRect>()->setAnchoredPosition({150, -40});
@@ -367,26 +387,28 @@ TEST_F(PictureTest, UiLayerRedrawsChangedTilesAndMatchesTheUiDrawnStraight) {
     button->color = {0.9f, 0.3f, 0.1f, 1};
     e.runFrame(0.02);
     const Picture layered = draw(W, H);
-    const int redrawn = painter->ui().layer().tiles().dirtyTiles();
-    painter->ui().cachedLayer = false;
-    const Picture straight = draw(W, H);
-    painter->ui().cachedLayer = true;
-
-    int differ = 0, changed = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            differ += !near(layered.at(x, y), straight.at(x, y), 2.5f / 255.0f);
-            changed += !near(layered.at(x, y), first.at(x, y), 0.1f);
-        }
-    EXPECT_EQ(differ, 0) << "a tile left as it was, or drawn wrong";
-    EXPECT_GT(changed, 5000) << "the changes show";
+    EXPECT_FALSE(layer.leftStraight());
+    const int redrawn = layer.tiles().dirtyTiles();
+    EXPECT_EQ(differing(layered, straight(), 2.5f / 255.0f), 0) << "a tile left as it was, or drawn wrong";
+    EXPECT_GT(differing(layered, first, 0.1f), 5000) << "the changes show";
     EXPECT_GT(redrawn, 0);
-    const int tiles = painter->ui().layer().tiles().columns() * painter->ui().layer().tiles().rows();
-    EXPECT_LT(redrawn, tiles / 4) << "only the tiles the changes touched";
+    EXPECT_LT(redrawn * 2, layer.tiles().usedTiles()) << "only the tiles the changes touched";
 
     const Picture again = draw(W, H);
-    EXPECT_EQ(painter->ui().layer().tiles().dirtyTiles(), 0) << "nothing changed";
+    EXPECT_EQ(layer.tiles().dirtyTiles(), 0) << "nothing changed";
     EXPECT_EQ(again.px, layered.px);
+
+    // Everything moves at once: drawn straight, then the layer catches up.
+    panel->getComponent<UiRect>()->setAnchoredPosition({-300, 200});
+    button->gameObject()->getComponent<UiRect>()->setAnchoredPosition({-400, 300});
+    speed->gameObject()->getComponent<UiRect>()->setAnchoredPosition({600, -300});
+    bar->getComponent<UiRect>()->setAnchoredPosition({0, -420});
+    e.runFrame(0.02);
+    const Picture moved = draw(W, H);
+    EXPECT_TRUE(layer.leftStraight());
+    const Picture settled = draw(W, H);
+    EXPECT_FALSE(layer.leftStraight());
+    EXPECT_EQ(differing(settled, moved, 2.5f / 255.0f), 0);
 }
 
 // Heights written while the game runs are drawn: the renderer makes the
