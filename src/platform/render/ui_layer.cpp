@@ -276,7 +276,9 @@ bool UiLayer::paint(const ImDrawData& data, GLuint framebuffer, int w, int h) {
     else redraw(data, w, h, tiles_.dirty());
     stale_ = false;
     compose(framebuffer, w, h);
-    // What the scene's passes expect to find.
+    // What the scene's passes expect to find, and the target bound as the
+    // UI drawn straight leaves it (also when nothing was laid over).
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
