@@ -56,6 +56,10 @@ void rendrerenable::onTriggerEnter(const rk::ContactOther& other) {
     e_check = 1;
     mesh->setEnabled(true);
     if (disable1) disable1->setActive(false);
+    // The counted body is spent: a beam set just off a spot's centre stays on
+    // the magnet, and carried on to the next spot it must not count again
+    // (one beam would otherwise fill every spot).
+    other.gameObject->setActive(false);
     engine().log.write("count : " + std::to_string(e));
     if (e >= count) {
         if (level_chk) {

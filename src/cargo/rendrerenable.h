@@ -1,7 +1,8 @@
 // A placement spot: a body tagged "rend" that reaches it turns the spot's
-// own mesh on and hides a marker. Every spot shares one class-wide count of
-// placements, which outlives scene loads; a placement that finds `count`
-// earlier ones completes the level.
+// own mesh on and hides a marker, and is spent (deactivated), so one body
+// counts once. Every spot shares one class-wide count of placements, which
+// outlives scene loads; a placement that finds `count` earlier ones
+// completes the level.
 #pragma once
 
 #include "platform/core/component.h"

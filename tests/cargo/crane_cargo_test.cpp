@@ -189,6 +189,7 @@ TEST(Rendrerenable, CountTwoCompletesAtTheThirdAndAgainAtAFourth) {
         place(w, i, i);
         EXPECT_TRUE(w.find("/S" + std::to_string(i))->getComponent<rk::Renderer>()->enabled());
         EXPECT_FALSE(w.find("/Marker" + std::to_string(i))->activeSelf());
+        EXPECT_FALSE(w.find("/Beam" + std::to_string(i))->activeSelf()) << "a counted body is spent";
         EXPECT_EQ(w.engine.log.entries().back(), "count : " + std::to_string(i));
         EXPECT_EQ(Shared_Data::objective_changer, i >= 2 ? -1 : 0) << "placement " << i + 1;
     }

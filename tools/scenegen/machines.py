@@ -20,6 +20,9 @@ ROCK = [0.48, 0.42, 0.36]
 MARKERS = {"mix": "/HUD/Mix", "miy": "/HUD/Miy", "max": "/HUD/Max", "may": "/HUD/May"}
 # Where the follow views ease to, in the machine's own axes.
 FOLLOW_POINT = (0, 4.5, -10)
+# The magnet's plumb line, m: more than the magnet's highest hang above the
+# ground under the jib (4.8 m with the line at its shortest).
+PLUMB_LINE = 8.0
 
 
 def clearance(pivot=None):
@@ -314,6 +317,12 @@ def crane(name="Crane", color=ORANGE, yard=False):
         C("BoxCollider", isTrigger=True, size=[1.4, 0.5, 1.4], center=[0, -0.3, 0]),
         C("magnetattacher", boom="./Arm/Rail/Hook/Cord/MagnetParent/Magnet/HookLamp")], kids=[
         mesh("MagnetMesh", (0, -0.25, 0), (1.2, 0.3, 1.2), DARK, kind="Cylinder"),
+        # A thin bright line straight down from the magnet: where it meets the
+        # ground, a crate or a beam shows what lies under the magnet, which the
+        # side-on jib view cannot tell by height alone. Longer than the highest
+        # hang (the ground hides the rest); drawn only, so it takes no cargo.
+        mesh("PlumbLine", (0, -0.4 - PLUMB_LINE / 2, 0), (0.12, PLUMB_LINE, 0.12), [1, 0.95, 0.55],
+             kind="Cylinder", emissive=True, shadows=False),
         O("HookLamp", pos=(0, 0.05, 0), active=False, scale=(0.25, 0.15, 0.25),
           comps=[C("Renderer", mesh="Sphere", color=[0.2, 1, 0.3], emissive=True),
                  C("Light", kind="Point", intensity=2, color=[0.2, 1, 0.3], range=5)]),
