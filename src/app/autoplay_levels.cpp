@@ -85,24 +85,24 @@ Task craneCrate(Pilot& p, int level, std::string deliveryGroup) {
     co_await idle(p);
 }
 
-// A beam that is let go in a spot's release box is taken away, so a beam
-// can be set on one spot only. A spot counts the beam as soon as the beam's
-// probe is inside it, before the beam is low enough to be let go; with its
-// last beam the crane therefore touches every spot still marked but one,
-// and lets the beam go in that one.
+// A spot counts a beam as soon as the beam's probe is inside it, before the
+// beam is low enough to be let go, and spends the probe: a counted beam is
+// done with, whether or not the release box took it off the magnet. So each
+// beam whose probe is still live goes to its own marked spot.
 Task craneBeams(Pilot& p, int level, std::string spotsGroup) {
     auto beamsLeft = [&p, level] {
         std::vector<GameObject*> out;
         for (int k = 1; k <= 3; ++k) {
             const std::string name = "Beam" + std::to_string(k);
             GameObject* b = p.find(levelPath(level, "Props/" + name));
-            if (b && b->activeInScene()) {
-                out.push_back(b);
-                continue;
+            if (!b || !b->activeInScene()) {
+                // Hanging from the magnet, it is found there.
+                b = nullptr;
+                for (GameObject* o : p.scene()->findAllWithTag("cargo"))
+                    if (o->activeInScene() && o->name() == name) b = o;
             }
-            // Hanging from the magnet, it is found there.
-            for (GameObject* o : p.scene()->findAllWithTag("cargo"))
-                if (o->activeInScene() && o->name() == name) out.push_back(o);
+            GameObject* probe = b ? b->findChild("Probe") : nullptr;
+            if (probe && probe->activeInScene()) out.push_back(b);
         }
         return out;
     };
@@ -123,13 +123,7 @@ Task craneBeams(Pilot& p, int level, std::string spotsGroup) {
             break;
         }
         GameObject* beam = beams.front();
-        if (beams.size() < spots.size()) {
-            GameObject* mark = spots.front().second;
-            p.note("crane: " + beam->name() + " only touches " + spots.front().first->name());
-            co_await craneCarry(p, beam, spots.front().first->position(), [mark] { return !mark->activeInScene(); });
-        } else {
-            co_await craneCarry(p, beam, spots.front().first->position(), [beam] { return !beam->activeInScene(); });
-        }
+        co_await craneCarry(p, beam, spots.front().first->position(), [beam] { return !beam->activeInScene(); });
     }
     co_await idle(p);
 }

@@ -274,13 +274,18 @@ def crane_site(L, active):
     L.props.append(O("CrateArrow", kids=[arrow("Arrow", (pivot[0] + 6, GROUND + 1.2, pivot[1]))]))
     # The beams wait hidden until the crate is delivered (the delivery point
     # shows them): the magnet takes anything tagged "cargo", and a beam set on
-    # the crate's pad would otherwise count as the crate.
+    # the crate's pad would otherwise count as the crate. A beam is drawn by
+    # its probe: the spot that counts the probe spends it and shows its own
+    # beam on the mark, so the beam the player set leaves the magnet then,
+    # even when it hangs too far off the spot's centre for the release box.
     for i, a in enumerate([-90, -130, -50]):
         x, z = ring_point(pivot, 5.0, a)
-        L.props.append(mesh("Beam%d" % (i + 1), (x, GROUND + 0.2, z), (0.5, 0.4, 3.0), [0.7, 0.2, 0.15],
-                            collider="box", tag="cargo", euler=(0, a, 0), texture="stripes", active=False,
-                            extra=[C("RigidBody", mass=300, isKinematic=True)],
-                            kids=[O("Probe", tag="rend", comps=[C("BoxCollider", size=[0.6, 0.75, 0.1])])]))
+        L.props.append(O("Beam%d" % (i + 1), pos=(x, GROUND + 0.2, z), euler=(0, a, 0), scale=(0.5, 0.4, 3.0),
+                         tag="cargo", active=False,
+                         comps=[C("BoxCollider"), C("RigidBody", mass=300, isKinematic=True)],
+                         kids=[O("Probe", tag="rend", comps=[
+                             C("Renderer", mesh="Box", color=[0.7, 0.2, 0.15], texture="stripes"),
+                             C("BoxCollider", size=[0.6, 0.75, 0.1])])]))
     return crane, pivot
 
 
