@@ -136,6 +136,9 @@ void GameOverScript::help_1() {
     if (!ok) return;
     help->setActive(false);
     help1->setActive(false);
+    // Help opened from the pause panel goes back to the pause panel: the game
+    // stays frozen under it (its freezer set the time scale) until Resume.
+    if (pause && pause->activeInScene()) return;
     engine().setTimeScale(1);
 }
 

@@ -242,6 +242,16 @@ TEST(GameOverScript, HelpAndRatingPanels) {
     EXPECT_FALSE(w.find("/UI/Help1")->activeSelf());
     EXPECT_EQ(w.engine.timeScale(), 1.0f);
 
+    // Help opened from the pause panel: closing it keeps the game frozen
+    // under the pause panel (a level's clock must not run on there).
+    w.find("/UI/Pause")->setActive(true);
+    g.help_();
+    w.engine.setTimeScale(0);
+    g.help_1();
+    EXPECT_FALSE(w.find("/UI/Help")->activeSelf());
+    EXPECT_EQ(w.engine.timeScale(), 0.0f);
+    w.find("/UI/Pause")->setActive(false);
+
     g.feedback_call();
     EXPECT_EQ(w.engine.urls.opened(), std::vector<std::string>{GameOverScript::kStorePage});
     EXPECT_FALSE(w.find("/UI/Feedback")->activeSelf());

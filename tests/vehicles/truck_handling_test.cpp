@@ -337,6 +337,62 @@ TEST(TruckHandling, AKeyboardDriverWhoRunsOntoTheGrassSteersBackFromTheVerge) {
             }
 }
 
+// Level 8's racer who has run onto the verge (3 m past the asphalt, where
+// the level ground beside the road lies) and drives on along the road past
+// the next checkpoint's beam passes the checkpoint: each box spans the road
+// and its verges. (The boxes spanned the asphalt only: a truck on the verge
+// or the gravel pit's pad went by the beam and the clock ran on.) So does
+// one who slows for the T junction and turns right into the gravel road a
+// little early, cutting the corner (the first box covered the crossing only,
+// and twice by hand the truck went round its corner).
+TEST(TruckHandling, ARacerOnTheVergeBesideLevel8sCheckpointsPassesThem) {
+    struct Leg {
+        const char* name;
+        int stage;        // the stage whose checkpoint lies ahead
+        Vec3 start;       // on the verge, 25-30 m before the checkpoint
+        float yaw;        // along the road
+        const char* next;  // shown once the checkpoint is passed
+        float speed = 10;  // m/s
+        float turnAfter = -1, turnTo = 0;  // after this many metres, steer for this heading
+    };
+    const Leg legs[] = {
+        {"right into the gravel road, cutting the corner", 0, {0, 11.1f, -54}, 180, "/Levels/L8/Objectives/O8", 5, 3, -90},
+        {"right into the gravel road, at the road's edge", 0, {0, 11.1f, -54}, 180, "/Levels/L8/Objectives/O8", 5, 12,
+         -90},
+        {"west to the gravel pit, south verge", 10, {-50, 11.1f, -90}, -90, "/Levels/L8/Objectives/O2"},
+        {"west to the gravel pit, north verge", 10, {-50, 11.1f, -70}, -90, "/Levels/L8/Objectives/O2"},
+        {"north up the main road, east verge", 3, {10, 11.1f, -68}, 0, "/Levels/L8/Objectives/O4"},
+        {"north up the main road, west verge", 3, {-10, 11.1f, -68}, 0, "/Levels/L8/Objectives/O4"},
+        {"east to the finish, south verge", 5, {50, 11.1f, -10}, 90, "/UI/LevelComplete"},
+        {"east to the finish, north verge", 5, {50, 11.1f, 10}, 90, "/UI/LevelComplete"},
+    };
+    for (const Leg& leg : legs) {
+        SCOPED_TRACE(leg.name);
+        Driver d(8);
+        ASSERT_TRUE(d.ready());
+        if (leg.stage) d.L.stage(leg.stage);
+        d.L.put(d.body, leg.start, leg.yaw);
+        d.L.frames(25);
+        rk::GameObject* next = d.L.find(leg.next);
+        ASSERT_NE(next, nullptr);
+        ASSERT_FALSE(next->activeInScene());
+        bool passed = false;
+        for (int i = 0; i < 400 && !passed; ++i) {  // 8 s: well past the box
+            const Vec3 p = d.sees().position;
+            const float driven = std::hypot(p.x - leg.start.x, p.z - leg.start.z);
+            const float want = leg.turnAfter >= 0 && driven > leg.turnAfter ? leg.turnTo : leg.yaw;
+            float err = d.sees().heading - want;
+            err = err > 180 ? err - 360 : err < -180 ? err + 360 : err;
+            d.steerKey(err > 3 ? -1 : err < -3 ? 1 : 0);
+            keepSpeed(d, leg.speed);
+            d.step();
+            passed = next->activeInScene();
+        }
+        EXPECT_TRUE(passed) << "went by the checkpoint, now at " << d.body->position().x << ", "
+                            << d.body->position().z;
+    }
+}
+
 // Level 2's loaded truck with three rocks loose on the open-backed bed at
 // the quarry, turned to head north across the road (it is now loaded facing
 // east along it; a driver may still have to turn it), the road east to the
