@@ -288,12 +288,20 @@ def beams(L):
     return [L.p("Props", "Beam%d" % k) for k in (1, 2, 3)]
 
 
-def delivery(pivot, level, show=()):
-    """The crate's delivery point; `show` is shown on delivery."""
+def magnet_lamp(crane):
+    """The lamp on the crane's magnet, lit when the magnet takes something."""
+    return crane + "/Arm/Rail/Hook/Cord/MagnetParent/Magnet/HookLamp"
+
+
+def delivery(pivot, level, show=(), lamp=None):
+    """The crate's delivery point; `show` is shown on delivery. `lamp`, the
+    magnet's lamp, goes out with the crate (nothing else puts it out, so it
+    would stay lit through the beams and say nothing about them)."""
     x, z = pivot[0], pivot[1] - 7
     return [
         trigger_box("Delivery", (x, GROUND + 1.5, z), (3, 3, 3),
-                    [C("cargodisabler", tag="cargo", Level=level, Enable=list(show), Disable=[])]),
+                    [C("cargodisabler", tag="cargo", Level=level, Enable=list(show),
+                       Disable=[lamp] if lamp else [])]),
         mesh("DeliveryPad", (x, GROUND + 0.02, z), (3.2, 0.04, 3.2), [0.2, 0.7, 0.3], emissive=True, shadows=False),
         # Low over the pad: the pad lies between the crane and its chase
         # camera, and at the usual height the arrow hid the crane's cab.
@@ -301,7 +309,9 @@ def delivery(pivot, level, show=()):
     ]
 
 
-def placement_spots(group, pivot):
+def placement_spots(group, pivot, lamp=None):
+    """The three beam spots; a beam let go on one puts out `lamp`, the
+    magnet's lamp (the next beam taken lights it again)."""
     kids = []
     for i, a in enumerate([0, 45, -45]):
         x, z = ring_point(pivot, 7.0, a)
@@ -319,7 +329,8 @@ def placement_spots(group, pivot):
         # The lamp says the beam is set.
         release = group + "/Release%d" % k
         kids.append(trigger_box("Release%d" % k, (x, GROUND + 0.4, z), (0.3, 0.8, 0.3), euler=(0, a, 0), comps=[
-            C("cargodisabler", tag="cargo", Level=0, Enable=[group + "/Lamp%d" % k], Disable=[release])]))
+            C("cargodisabler", tag="cargo", Level=0, Enable=[group + "/Lamp%d" % k],
+              Disable=[release] + ([lamp] if lamp else []))]))
         kids.append(O("Lamp%d" % k, pos=(x, GROUND + 0.6, z), active=False, comps=[
             C("Light", kind="Point", intensity=2, color=[0.4, 1, 0.4], range=6)], kids=[
             mesh("Bulb", (0, 0, 0), (0.4, 0.4, 0.4), [0.4, 1, 0.4], kind="Sphere", emissive=True, shadows=False)]))

@@ -6,7 +6,7 @@ import ui_play
 from core import C, O, canvas, panel_bg, text_el
 from terrain import GROUND
 from levels.common import (HAUL_TO_PAD, QUARRY, arrow, beams, crane_site, delivery, dump_pad, dump_pad_ease_off, Level,
-                           placement_spots, pointer, quarry_loading)
+                           magnet_lamp, placement_spots, pointer, quarry_loading)
 
 BRIEFING = ('Level 10: The Full Job', 'Load, haul and tip the rocks, then finish the crane work')
 
@@ -24,9 +24,9 @@ def build():
     L.objective(2, HAUL_TO_PAD, [
         pointer("Pointer", (QUARRY[0] + 18, GROUND + 4.5, QUARRY[1]), L.p("Props", "DumpPad")), dump_pad_ease_off()],
         count=(L.p("Props", "DumpPad"), "droprockcount", "count", "Rocks on the pad: {} / 3"))
-    L.objective(3, "Crane: lift the crate onto the green pad", delivery(pivot, 6, beams(L)))
+    L.objective(3, "Crane: lift the crate onto the green pad", delivery(pivot, 6, beams(L), lamp=magnet_lamp(crane)))
     g = L.p("Objectives", "O5")
-    L.objective(5, "Crane: set the three beams on the yellow marks", placement_spots(g, pivot),
+    L.objective(5, "Crane: set the three beams on the yellow marks", placement_spots(g, pivot, lamp=magnet_lamp(crane)),
                 count=(g + "/Spot1", "rendrerenable", "e", "Beams set: {} / 3"))
     hud = canvas("Hud", 4, [panel_bg("ClockPlate", [0, 0, 0, 0.45], anchor=(0.5, 1), pos=(0, -145), size=(110, 46),
                                      raycast=False),
