@@ -164,8 +164,9 @@ def _panel(name, panel, kids, comps=None):
                   comps=[C("TruckControls", TAg="car", BrakeSound="brake_hiss")] + (comps or []))
 
 
-def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=None):
-    """Pedals, steering (buttons outside, the wheel in the cabin view), bed stick, views."""
+def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=None, tip_stick=True):
+    """Pedals, steering (buttons outside, the wheel in the cabin view), bed stick (unless the level has nothing
+    to tip: it would only cover the road), views."""
     vm = lambda op: [call(panel, op, component="VehicleManager")]
     kids = drive_controls(panel) + [
         O("Wheel", active=False, comps=[
@@ -173,8 +174,10 @@ def truck_panel(panel, truck, name="TruckPanel", extra_kids=None, extra_comps=No
             # it) about its pivot: the pivot is its centre.
             rect((0, 0), (160, 330), (200, 200), pivot=(0.5, 0.5)), C("UiImage", sprite="wheel", color=[0.8, 0.82, 0.86, 0.92]),
             C("SteeringWheel", onValue=[call(panel, "CarSteer", component="TruckControls")])]),
+    ] + ([
         # Above the handbrake: the right mirror takes the right side's middle.
         stick("TipStick", (1, 0), (-340, 200), 160, "", "V2", "Tip bed"),
+    ] if tip_stick else []) + [
         button("Camera", (1, 1), (-30, -30), (110, 60), "View", vm("CamSwitchBtn"), icon="icon-camera"),
         button("Mirrors", (1, 1), (-160, -30), (110, 60), "Mirrors", vm("SwitchCam_SideMirrors"), icon="icon-mirror"),
         # Left of Mirrors in the top row, clear of the objective banner and

@@ -18,8 +18,9 @@ def build():
     # The clock on a dark plate: the checkpoint's yellow beam runs up behind it.
     plate = panel_bg("ClockPlate", [0, 0, 0, 0.45], anchor=(0.5, 1), pos=(0, -100), size=(160, 46), raycast=False)
     clock = text_el("Clock", (0.5, 1), (0, -100), (160, 46), "240:00", font=34, color=[1, 0.4, 0.3, 1])
+    # A race: nothing to tip, so no bed stick over the road ahead.
     L.panels.append(ui_play.truck_panel(tp, truck, name="TimedTruckPanel", extra_kids=[plate, clock], extra_comps=[
-        C("challange_canvas", time=240, realtime=tp + "/Clock", Defeat="/UI/TimeUp")]))
+        C("challange_canvas", time=240, realtime=tp + "/Clock", Defeat="/UI/TimeUp")], tip_stick=False))
     # The first checkpoint covers the junction and its corners (30 x 30): as
     # wide as the crossing only, a truck that slowed for the T and turned right
     # a little early went round its corner over the grass. The others span the
