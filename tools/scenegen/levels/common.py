@@ -318,7 +318,11 @@ def placement_spots(group, pivot, lamp=None):
         k = i + 1
         kids.append(O("Spot%d" % k, pos=(x, GROUND + 0.2, z), euler=(0, a, 0), scale=(0.5, 0.4, 3.0), comps=[
             C("Renderer", enabled=False, mesh="Box", color=[0.7, 0.2, 0.15], texture="stripes"),
-            C("BoxCollider", isTrigger=True, size=[7, 5, 1.16667], center=[0, 2.0, 0]),
+            # From 1 m under the ground to 2 m over it: a beam taken up by a
+            # magnet already down hangs low, its probe under the ground when
+            # the line is at its end, and slid sideways from there into the
+            # release box it must still be counted first.
+            C("BoxCollider", isTrigger=True, size=[7, 7.5, 1.16667], center=[0, 0.75, 0]),
             C("rendrerenable", count=2, disable1=group + "/Mark%d" % k)]))
         kids.append(mesh("Mark%d" % k, (x, GROUND + 0.03, z), (3.6, 0.04, 3.6), [1, 0.85, 0.1, 0.6],
                          euler=(0, a, 0), emissive=True, shadows=False))
