@@ -64,6 +64,22 @@ Clip clipOf(const ImDrawCmd& cmd, const ImVec2& off, int fbH) {
     return c;
 }
 
+// A triangle's bounding box in pixels from the display's top left.
+struct Box {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+};
+Box triangleBox(const ImDrawVert* vtx, const ImDrawIdx* idx, const ImDrawCmd& cmd, unsigned i, const ImVec2& off) {
+    Box b;
+    for (unsigned k = 0; k < 3; ++k) {
+        const ImVec2 p = vtx[cmd.VtxOffset + idx[cmd.IdxOffset + i + k]].pos;
+        b.x0 = std::min(b.x0, p.x - off.x);
+        b.x1 = std::max(b.x1, p.x - off.x);
+        b.y0 = std::min(b.y0, p.y - off.y);
+        b.y1 = std::max(b.y1, p.y - off.y);
+    }
+    return b;
+}
+
 uint64_t word(const void* p) {
     uint64_t v = 0;
     std::memcpy(&v, p, sizeof v);
@@ -144,18 +160,14 @@ void UiLayer::hash(const ImDrawData& data, int w, int h) {
             cmdKey = UiTiles::mix(cmdKey, uint64_t(uint32_t(c.w)) | uint64_t(uint32_t(c.h)) << 32);
             for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
                 uint64_t key = cmdKey;
-                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
                 for (unsigned k = 0; k < 3; ++k) {
                     const ImDrawVert& v = vtx[cmd.VtxOffset + idx[cmd.IdxOffset + i + k]];
                     key = UiTiles::mix(key, word(&v.pos));
                     key = UiTiles::mix(key, word(&v.uv));
                     key = UiTiles::mix(key, uint64_t(v.col));
-                    x0 = std::min(x0, v.pos.x - data.DisplayPos.x);
-                    x1 = std::max(x1, v.pos.x - data.DisplayPos.x);
-                    y0 = std::min(y0, v.pos.y - data.DisplayPos.y);
-                    y1 = std::max(y1, v.pos.y - data.DisplayPos.y);
                 }
-                tiles_.add(x0, y0, x1, y1, c.x, c.top, c.x + c.w, c.top + c.h, key);
+                const Box b = triangleBox(vtx, idx, cmd, i, data.DisplayPos);
+                tiles_.add(b.x0, b.y0, b.x1, b.y1, c.x, c.top, c.x + c.w, c.top + c.h, key);
             }
         }
     }
@@ -205,15 +217,8 @@ void UiLayer::redraw(const ImDrawData& data, int w, int h, const std::vector<Til
                 // rectangle is sent (a UI element's triangles are together).
                 unsigned first = cmd.ElemCount, last = 0;
                 for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
-                    float bx0 = 1e30f, by0 = 1e30f, bx1 = -1e30f, by1 = -1e30f;
-                    for (unsigned k = 0; k < 3; ++k) {
-                        const ImVec2 p = vtx[cmd.VtxOffset + idx[cmd.IdxOffset + i + k]].pos;
-                        bx0 = std::min(bx0, p.x - data.DisplayPos.x);
-                        bx1 = std::max(bx1, p.x - data.DisplayPos.x);
-                        by0 = std::min(by0, p.y - data.DisplayPos.y);
-                        by1 = std::max(by1, p.y - data.DisplayPos.y);
-                    }
-                    if (bx1 < float(x0) || bx0 >= float(x1) || by1 < float(t0) || by0 >= float(t1)) continue;
+                    const Box b = triangleBox(vtx, idx, cmd, i, data.DisplayPos);
+                    if (b.x1 < float(x0) || b.x0 >= float(x1) || b.y1 < float(t0) || b.y0 >= float(t1)) continue;
                     first = std::min(first, i);
                     last = i + 3;
                 }
